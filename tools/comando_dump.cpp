@@ -1,0 +1,292 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "comandi.h"
+#include "driver/programma.h"
+#include "driver/windows1252.h"
+#include "json.h"
+#include "output/lettura_binari.h"
+
+namespace {
+
+enum class tipo_file { planimetria, voci, celle };
+
+// The kind is told by the name, as the builder names the files.
+tipo_file tipo_dal_nome(const std::string& percorso) {
+    std::string nome = std::filesystem::path(percorso).filename().string();
+    for (char& c : nome)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    auto finisce = [&](std::string_view coda) { return nome.size() >= coda.size() && nome.ends_with(coda); };
+    if (finisce("_linea.dat")) return tipo_file::planimetria;
+    if (finisce(".sim")) return tipo_file::voci;
+    if (finisce(".dat")) return tipo_file::celle;
+    throw errore_uso("cannot tell the kind of " + percorso +
+                     " from its name: a plan ends in _linea.dat, a record table in .sim, a cell track in .dat");
+}
+
+std::string fisso(double v, int decimali) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimali, v);
+    return buffer;
+}
+
+// --- cell track -------------------------------------------------------------
+
+const char* nome_oggetto(std::uint8_t oggetto) {
+    switch (oggetto) {
+        case 0: return "";
+        case 1: return "signal";
+        case 2: return "restriction end";
+        case 3: return "restriction start";
+        case 4: return "restriction warning";
+        case 5: return "before a warning";
+        case 6: return "speed indicator board";
+        case 10: return "station stop";
+        case 11: return "mountain marker";
+        case 12: return "abatement point";
+        case 13: return "abatement point without value";
+        case 14: return "indication board";
+        default: return "unknown object";
+    }
+}
+
+bool cella_occupata(const cella& c) {
+    return c.oggetto != 0 || c.dato1 != 0 || c.dato2 != 0 || c.dato3 != 0 || c.dato4 != 0 || c.tempo_segnale != 0 ||
+           c.ripetizione != 0;
+}
+
+struct campo_tratto {
+    const char* nome;
+    const char* significato;
+    std::uint8_t cella::*campo;
+    std::string (*mostra)(int);
+};
+
+const campo_tratto campi_tratto[] = {
+    {"velocita", "line speed limit, value x 5 km/h", &cella::velocita,
+     [](int v) { return std::to_string(v) + " = " + std::to_string(v * 5) + " km/h"; }},
+    {"pendenza", "gradient + 100, per mille", &cella::pendenza,
+     [](int v) { return std::to_string(v) + " = " + (v >= 100 ? "+" : "") + std::to_string(v - 100) + " per mille"; }},
+    {"aderenza", "adhesion", &cella::aderenza, [](int v) { return std::to_string(v); }},
+    {"montagna", "mountain or tunnel kind, 0 = none", &cella::montagna, [](int v) { return std::to_string(v); }},
+};
+
+void testo_celle(const std::string& percorso, const std::vector<cella>& celle, bool tutte, std::ostream& out) {
+    out << percorso << ": cell track, " << celle.size() << " cells";
+    if (!celle.empty()) out << " (0 to " << celle.size() - 1 << ")";
+    out << ", 15 bytes each; cell i begins at metre 50 x i\n";
+
+    for (const campo_tratto& f : campi_tratto) {
+        out << '\n' << f.nome << " (" << f.significato << "), in stretches:\n";
+        for (std::size_t inizio = 0; inizio < celle.size();) {
+            std::size_t fine = inizio;
+            while (fine + 1 < celle.size() && celle[fine + 1].*f.campo == celle[inizio].*f.campo) ++fine;
+            char riga[128];
+            std::snprintf(riga, sizeof riga, "  cells %5zu to %5zu  (%8zu to %8zu m)  ", inizio, fine, 50 * inizio,
+                          50 * (fine + 1));
+            out << riga << f.mostra(celle[inizio].*f.campo) << '\n';
+            inizio = fine + 1;
+        }
+    }
+
+    out << '\n' << (tutte ? "every cell:\n" : "cells that hold anything else (--all shows every cell):\n");
+    for (std::size_t i = 0; i < celle.size(); ++i) {
+        const cella& c = celle[i];
+        if (!tutte && !cella_occupata(c)) continue;
+        char riga[256];
+        std::snprintf(riga, sizeof riga,
+                      "  cell %5zu %8zu m  oggetto %3u %-24s dato1 %6d  dato2 %6d  dato3 %6d  dato4 %6d  "
+                      "tempo_segnale %3u  ripetizione %3u",
+                      i, 50 * i, static_cast<unsigned>(c.oggetto), nome_oggetto(c.oggetto), c.dato1, c.dato2, c.dato3,
+                      c.dato4, static_cast<unsigned>(c.tempo_segnale), static_cast<unsigned>(c.ripetizione));
+        out << riga;
+        if (tutte)
+            out << "  montagna " << +c.montagna << "  velocita " << +c.velocita << "  pendenza " << +c.pendenza
+                << "  aderenza " << +c.aderenza;
+        out << '\n';
+    }
+}
+
+void json_celle(const std::string& percorso, const std::vector<cella>& celle, std::ostream& out) {
+    scrittore_json j(out);
+    j.apri_oggetto().campo("file", percorso).campo("tipo", "celle").campo("numero_celle", celle.size());
+    j.chiave("celle").apri_lista();
+    for (std::size_t i = 0; i < celle.size(); ++i) {
+        const cella& c = celle[i];
+        j.apri_oggetto()
+            .campo("indice", i)
+            .campo("oggetto", c.oggetto)
+            .campo("dato1", c.dato1)
+            .campo("dato2", c.dato2)
+            .campo("dato3", c.dato3)
+            .campo("dato4", c.dato4)
+            .campo("tempo_segnale", c.tempo_segnale)
+            .campo("ripetizione", c.ripetizione)
+            .campo("montagna", c.montagna)
+            .campo("velocita", c.velocita)
+            .campo("pendenza", c.pendenza)
+            .campo("aderenza", c.aderenza)
+            .chiudi_oggetto();
+    }
+    j.chiudi_lista().chiudi_oggetto();
+}
+
+// --- record table -----------------------------------------------------------
+
+const char* ruolo_voce(std::size_t slot) {
+    switch (slot) {
+        case 0: return "unused";
+        case voce_progressiva_tre:
+        case voce_progressiva_due:
+        case voce_progressiva_uno: return "kilometric progressive";
+        case voce_treno_dati: return "braked mass, route length, cars";
+        case voce_percorso: return "route header";
+        case voce_treno: return "train header";
+        default: return "station or indication text";
+    }
+}
+
+void testo_voci(const std::string& percorso, const std::array<voce, numero_voci>& voci, bool tutte, std::ostream& out) {
+    out << percorso << ": record table, 87 records (slots 0 to 86)\n";
+    std::string vuote;
+    for (std::size_t k = 0; k < voci.size(); ++k) {
+        const voce& v = voci[k];
+        if (!tutte && v == voce{}) {
+            std::size_t fine = k;
+            while (fine + 1 < voci.size() && voci[fine + 1] == voce{}) ++fine;
+            vuote += (vuote.empty() ? "" : ", ") + std::to_string(k) + (fine > k ? "-" + std::to_string(fine) : "");
+            k = fine;
+            continue;
+        }
+        out << "\nslot " << k << " (" << ruolo_voce(k) << ")\n"
+            << "  categoria " << +v.categoria << "  inizio_tratto " << v.inizio_tratto << "  fine_tratto "
+            << v.fine_tratto << "  punto " << v.punto << "  opzione " << +v.opzione << "  testo "
+            << testo_json(windows1252_a_utf8(v.testo)) << '\n'
+            << "  valore1 " << v.valore1 << "  valore2 " << v.valore2 << "  valore3 " << v.valore3 << "  valore4 "
+            << v.valore4 << "  valore5 " << v.valore5 << '\n'
+            << "  scelta1 " << +v.scelta1 << "  scelta2 " << +v.scelta2 << "  scelta3 " << +v.scelta3 << "  scelta4 "
+            << +v.scelta4 << "  orario " << v.orario;
+        if (k >= 1 && k <= prima_voce_testo && v.orario >= 0) {
+            char ora[32];
+            std::snprintf(ora, sizeof ora, " (%02d:%02d:%02d)", v.orario / 3600, v.orario / 60 % 60, v.orario % 60);
+            out << ora;
+        }
+        out << '\n';
+    }
+    if (!vuote.empty()) out << "\nempty slots (--all shows them): " << vuote << '\n';
+}
+
+void json_voci(const std::string& percorso, const std::array<voce, numero_voci>& voci, std::ostream& out) {
+    scrittore_json j(out);
+    j.apri_oggetto().campo("file", percorso).campo("tipo", "voci");
+    j.chiave("voci").apri_lista();
+    for (std::size_t k = 0; k < voci.size(); ++k) {
+        const voce& v = voci[k];
+        j.apri_oggetto()
+            .campo("slot", k)
+            .campo("categoria", v.categoria)
+            .campo("inizio_tratto", v.inizio_tratto)
+            .campo("fine_tratto", v.fine_tratto)
+            .campo("punto", v.punto)
+            .campo("opzione", v.opzione)
+            .campo("testo", windows1252_a_utf8(v.testo))
+            .campo("valore1", v.valore1)
+            .campo("valore2", v.valore2)
+            .campo("valore3", v.valore3)
+            .campo("valore4", v.valore4)
+            .campo("valore5", v.valore5)
+            .campo("scelta1", v.scelta1)
+            .campo("scelta2", v.scelta2)
+            .campo("scelta3", v.scelta3)
+            .campo("scelta4", v.scelta4)
+            .campo("orario", v.orario)
+            .chiudi_oggetto();
+    }
+    j.chiudi_lista().chiudi_oggetto();
+}
+
+// --- plan -------------------------------------------------------------------
+
+constexpr std::int64_t passo_testo_planimetria = 100;
+
+std::string mostra_elemento(const valore_planimetria& e) {
+    switch (e.etichetta) {
+        case valore_planimetria::tipo::vuoto: return "(empty)";
+        case valore_planimetria::tipo::intero: return std::to_string(e.intero) + " (16-bit)";
+        case valore_planimetria::tipo::reale: return fisso(e.reale, 3);
+    }
+    return "";
+}
+
+void testo_planimetria(const std::string& percorso, const planimetria_percorso& pl, bool tutte, std::ostream& out) {
+    std::int64_t pieni = 0;
+    std::int64_t ultimo = -1;
+    for (std::int64_t m = 0; m < pl.metri; ++m)
+        if (pl(m, 0).etichetta != valore_planimetria::tipo::vuoto &&
+            pl(m, 1).etichetta != valore_planimetria::tipo::vuoto) {
+            ++pieni;
+            ultimo = m;
+        }
+    out << percorso << ": plan, " << pl.metri << " metres";
+    if (pl.metri > 0) out << " (0 to " << pl.metri - 1 << ")";
+    out << ", " << pieni << " of them with both coordinates\n"
+        << (tutte ? "every metre:\n" : "every 100th metre and the last drawn one (--all shows every metre):\n");
+    char riga[160];
+    std::snprintf(riga, sizeof riga, "  %8s  %24s  %24s\n", "metre", "coordinata 0", "coordinata 1");
+    out << riga;
+    for (std::int64_t m = 0; m < pl.metri; ++m) {
+        if (!tutte && m % passo_testo_planimetria != 0 && m != ultimo) continue;
+        std::snprintf(riga, sizeof riga, "  %8lld  %24s  %24s\n", static_cast<long long>(m),
+                      mostra_elemento(pl(m, 0)).c_str(), mostra_elemento(pl(m, 1)).c_str());
+        out << riga;
+    }
+}
+
+void json_planimetria(const std::string& percorso, const planimetria_percorso& pl, std::ostream& out) {
+    scrittore_json j(out);
+    j.apri_oggetto().campo("file", percorso).campo("tipo", "planimetria").campo("metri", pl.metri);
+    for (int coordinata = 0; coordinata < 2; ++coordinata) {
+        j.chiave(coordinata == 0 ? "coordinata_0" : "coordinata_1").apri_lista();
+        for (std::int64_t m = 0; m < pl.metri; ++m) {
+            const valore_planimetria& e = pl(m, coordinata);
+            j.apri_oggetto().campo("etichetta", static_cast<std::uint16_t>(e.etichetta)).chiave("valore");
+            switch (e.etichetta) {
+                case valore_planimetria::tipo::vuoto: j.nullo(); break;
+                case valore_planimetria::tipo::intero: j.intero(e.intero); break;
+                case valore_planimetria::tipo::reale: j.reale(e.reale); break;
+            }
+            j.chiudi_oggetto();
+        }
+        j.chiudi_lista();
+    }
+    j.chiudi_oggetto();
+}
+
+}  // namespace
+
+int comando_dump(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream&) {
+    const riga_comando r = analizza_argomenti(argomenti, {}, {"--json", "--all"});
+    if (r.posizionali.size() != 1) throw errore_uso("dump takes one file");
+    const std::string& percorso = r.posizionali.front();
+    const bool json = r.ha("--json");
+    const bool tutte = r.ha("--all");
+
+    switch (tipo_dal_nome(percorso)) {
+        case tipo_file::celle: {
+            auto celle = leggi_file_scenario(p, percorso, decodifica_celle);
+            json ? json_celle(percorso, celle, out) : testo_celle(percorso, celle, tutte, out);
+            break;
+        }
+        case tipo_file::voci: {
+            auto voci = leggi_file_scenario(p, percorso, decodifica_voci);
+            json ? json_voci(percorso, voci, out) : testo_voci(percorso, voci, tutte, out);
+            break;
+        }
+        case tipo_file::planimetria: {
+            auto planimetria = leggi_file_scenario(p, percorso, decodifica_planimetria);
+            json ? json_planimetria(percorso, planimetria, out) : testo_planimetria(percorso, planimetria, tutte, out);
+            break;
+        }
+    }
+    return uscita_ok;
+}
