@@ -1,6 +1,6 @@
 #include "train/memorizza_treno.h"
 
-#include "line/ciclo_righe.h"
+#include "reader/ciclo_righe.h"
 #include "model/arrotondamento.h"
 #include "model/conversioni.h"
 #include "train/rallentamenti.h"
@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int margine_riga = 100;
-
 void scrivi_velocita(cella& c, std::int64_t velocita) {
     auto quinto = static_cast<std::int64_t>(arrotonda(static_cast<double>(velocita) / 5.0));
     c.velocita = converti_byte(quinto, "a speed limit / 5");
@@ -18,55 +16,56 @@ void scrivi_velocita(cella& c, std::int64_t velocita) {
 
 void scrivi_aderenza(cella& c, std::int64_t aderenza) { c.aderenza = basso_byte(aderenza); }
 
-esito_riga riga_velocita(scenario& s, stato_treno& stato, lettore_campi& lettore) {
+//   velocita, posizione, km/h
+esito_riga riga_velocita(scenario& s, registro_problemi& log, stato_treno& stato, lettore_campi& lettore) {
     std::int32_t posizione = lettore.leggi_numero();
     std::int32_t velocita = lettore.leggi_numero();
-    if (oltre_le_celle(s, posizione, margine_riga)) return rifiuta_fuori_celle(s, posizione);
+    if (oltre_le_celle(s, posizione)) return rifiuta_fuori_celle(log, posizione);
     std::int64_t t = indice_cella(posizione, 0.0);
-    // The speed fill has its own stop before the last cell.
-    riempimento& r = stato.velocita;
-    if (t > 0) {
-        do {
-            if (r.posizione >= s.numero_celle) break;
-            scrivi_velocita(s.cella_a(r.posizione++), r.in_vigore);
-        } while (r.posizione < t);
-    }
-    r.in_vigore = velocita;
+    if (t > 0) riempi_velocita_fino_a(s, stato.velocita, t, scrivi_velocita);
+    stato.velocita.in_vigore = velocita;
     return esito_riga::prosegui;
 }
 
-esito_riga riga_aderenza(scenario& s, stato_treno& stato, lettore_campi& lettore) {
+//   aderenza, posizione, valore
+esito_riga riga_aderenza(scenario& s, registro_problemi& log, stato_treno& stato, lettore_campi& lettore) {
     std::int32_t posizione = lettore.leggi_numero();
     std::int32_t aderenza = lettore.leggi_numero();
-    if (oltre_le_celle(s, posizione, margine_riga)) return rifiuta_fuori_celle(s, posizione);
+    if (oltre_le_celle(s, posizione)) return rifiuta_fuori_celle(log, posizione);
     std::int64_t t = indice_cella(posizione, 0.0);
-    if (t > 0 && !riempi_fino_a(s, stato.aderenza, t, scrivi_aderenza)) return rifiuta_fuori_celle(s, posizione);
+    if (t > 0 && !riempi_fino_a(s, stato.aderenza, t, scrivi_aderenza)) return rifiuta_fuori_celle(log, posizione);
     stato.aderenza.in_vigore = aderenza;
     return esito_riga::prosegui;
 }
 
-esito_riga riga_segnale(scenario& s, lettore_campi& lettore) {
+//   segnale, posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo
+esito_riga riga_segnale(scenario& s, registro_problemi& log, lettore_campi& lettore) {
     auto v = lettore.leggi_numeri<11>();
-    if (oltre_le_celle(s, v[0], margine_riga)) return rifiuta_fuori_celle(s, v[0]);
-    return memo_segnale(s, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
+    if (oltre_le_celle(s, v[0])) return rifiuta_fuori_celle(log, v[0]);
+    return memo_segnale(s, log, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
 }
 
-esito_riga riga_rallentamento(scenario& s, lettore_campi& lettore) {
+//   rallentamento, x, v, l, f_tt, f_ta, d_v
+esito_riga riga_rallentamento(scenario& s, registro_problemi& log, lettore_campi& lettore) {
     auto v = lettore.leggi_numeri<6>();
-    if (oltre_le_celle(s, v[0], margine_riga)) return rifiuta_fuori_celle(s, v[0]);
-    return memo_rallentamento(s, v[0], v[1], v[2], v[3], v[4], v[5]);
+    if (oltre_le_celle(s, v[0])) return rifiuta_fuori_celle(log, v[0]);
+    return memo_rallentamento(s, log, v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
-esito_riga riga_abbattimento(scenario& s, lettore_campi& lettore) {
+//   abbattimento, posizione, valore
+esito_riga riga_abbattimento(scenario& s, registro_problemi& log, lettore_campi& lettore) {
     auto v = lettore.leggi_numeri<2>();
-    if (oltre_le_celle(s, v[0], margine_riga)) return rifiuta_fuori_celle(s, v[0]);
-    return memo_abbattimento(s, v[0], v[1]);
+    if (oltre_le_celle(s, v[0])) return rifiuta_fuori_celle(log, v[0]);
+    return memo_abbattimento(s, log, v[0], v[1]);
 }
 
 // The ten key tests in order, each on the same field.
-esito_riga prova_chiavi_treno(scenario& s, stato_treno& stato, stato_stazioni& stazioni, lettore_campi& lettore,
-                              const std::string& riga) {
-    const std::string chiave = riga;
+//   percentuale massa frenata, percentuale
+//   numero vetture, vetture
+//   orologio, ore, minuti, secondi
+//   sabbia, valore
+esito_riga prova_chiavi_treno(scenario& s, registro_problemi& log, stato_treno& stato, stato_stazioni& stazioni,
+                              lettore_campi& lettore, const std::string& chiave) {
     auto ha = [&](std::string_view parola) { return contiene_senza_maiuscole(chiave, parola); };
     prove_chiavi prove;
     voce& treno_dati = s.voci[voce_treno_dati];
@@ -79,8 +78,8 @@ esito_riga prova_chiavi_treno(scenario& s, stato_treno& stato, stato_stazioni& s
         treno_dati.punto = lettore.leggi_numero();
         return esito_riga::prosegui;
     });
-    prove.prova(ha("velocit"), [&] { return riga_velocita(s, stato, lettore); });
-    prove.prova(ha("aderenza"), [&] { return riga_aderenza(s, stato, lettore); });
+    prove.prova(ha("velocit"), [&] { return riga_velocita(s, log, stato, lettore); });
+    prove.prova(ha("aderenza"), [&] { return riga_aderenza(s, log, stato, lettore); });
     prove.prova(ha("orologio"), [&] {
         treno.valore3 = converti_intero(lettore.leggi_numero(), "the clock's hour");
         treno.valore4 = converti_intero(lettore.leggi_numero(), "the clock's minute");
@@ -91,41 +90,42 @@ esito_riga prova_chiavi_treno(scenario& s, stato_treno& stato, stato_stazioni& s
         treno.valore1 = converti_intero(lettore.leggi_numero(), "the sand value");
         return esito_riga::prosegui;
     });
-    prove.prova(ha("segnale"), [&] { return riga_segnale(s, lettore); });
-    prove.prova(ha("rallentamento"), [&] { return riga_rallentamento(s, lettore); });
-    prove.prova(ha("abbattimento"), [&] { return riga_abbattimento(s, lettore); });
-    prove.prova(ha("stazione"), [&] { return memo_stazione(s, stazioni, lettore); });
+    prove.prova(ha("segnale"), [&] { return riga_segnale(s, log, lettore); });
+    prove.prova(ha("rallentamento"), [&] { return riga_rallentamento(s, log, lettore); });
+    prove.prova(ha("abbattimento"), [&] { return riga_abbattimento(s, log, lettore); });
+    prove.prova(ha("stazione"), [&] { return memo_stazione(s, log, stazioni, lettore); });
     return prove.esito();
 }
 
-bool cerca_generale(scenario& s, lettore_campi& lettore) {
-    while (!lettore.fine()) {
-        s.riga_letta = lettore.leggi_testo();
-        if (contiene_senza_maiuscole(s.riga_letta, "[generale]")) return true;
-    }
+// The end is tested before each read: a train source without "[generale]"
+// compiles no train row.
+bool cerca_generale(lettore_campi& lettore) {
+    while (!lettore.fine())
+        if (contiene_senza_maiuscole(lettore.leggi_testo(), "[generale]")) return true;
     return false;
 }
 
 }  // namespace
 
-esito_riga memorizza_treno(scenario& s, std::string_view dati, std::int32_t voce_testo, stato_treno& stato) {
+esito_riga memorizza_treno(scenario& s, registro_problemi& log, std::string_view dati, std::int32_t voce_testo,
+                           stato_treno& stato) {
     lettore_campi lettore(dati);
     stato = stato_treno{};
     stato_stazioni stazioni{1, voce_testo};
-    if (!cerca_generale(s, lettore)) return esito_riga::prosegui;
-    return leggi_righe(s, lettore, file_sorgente::treno, [&](const std::string& riga) {
-        return prova_chiavi_treno(s, stato, stazioni, lettore, riga);
+    if (!cerca_generale(lettore)) return esito_riga::prosegui;
+    return leggi_righe(log, lettore, file_sorgente::treno, [&](const std::string& chiave) {
+        return prova_chiavi_treno(s, log, stato, stazioni, lettore, chiave);
     });
 }
 
-void completa_treno(scenario& s, stato_treno& stato) {
+void completa_treno(scenario& s, registro_problemi& log, stato_treno& stato) {
     completa_riempimento(s, stato.velocita, scrivi_velocita);
     completa_riempimento(s, stato.aderenza, scrivi_aderenza);
 
     for (int slot : {voce_progressiva_tre, voce_progressiva_due, voce_progressiva_uno}) {
         const voce& v = s.voci[static_cast<std::size_t>(slot)];
         if (v.inizio_tratto % 50 != 0 || v.fine_tratto % 50 != 0) {
-            registra_problema(s, 2);
+            log.registra(problema_progressiva_fuori_griglia);
             return;
         }
     }

@@ -8,11 +8,6 @@ namespace {
 constexpr std::int32_t inizio_avvisi = 1500;
 constexpr std::int32_t distanza_avviso = 1200;
 
-esito_riga occupata(scenario& s, std::int32_t codice, std::int32_t posizione) {
-    registra_problema(s, codice, posizione);
-    return esito_riga::ritorna;
-}
-
 void poni_oggetto(cella& c, std::uint8_t oggetto, std::int32_t d_v) {
     c.oggetto = oggetto;
     if (d_v != 0) c.dato2 = basso_intero(d_v);
@@ -20,7 +15,7 @@ void poni_oggetto(cella& c, std::uint8_t oggetto, std::int32_t d_v) {
 
 }  // namespace
 
-esito_riga memo_rallentamento(scenario& s, std::int32_t x, std::int32_t v, std::int32_t l, std::int32_t f_tt,
+esito_riga memo_rallentamento(scenario& s, registro_problemi& log, std::int32_t x, std::int32_t v, std::int32_t l, std::int32_t f_tt,
                               std::int32_t f_ta, std::int32_t d_v) {
     const bool con_avviso = x > inizio_avvisi;
     const std::int64_t avviso = indice_cella(std::int64_t{x} - distanza_avviso, 1.0);
@@ -29,19 +24,19 @@ esito_riga memo_rallentamento(scenario& s, std::int32_t x, std::int32_t v, std::
     const std::int64_t base = indice_cella(std::int64_t{x} - distanza_avviso, 0.0);
 
     if (con_avviso) {
-        if (!cella_libera(s.cella_a(avviso))) return occupata(s, 17, x);
+        if (!cella_libera(s.cella_a(avviso))) return ferma(log, problema_avviso_occupato, x);
     } else {
         f_ta = 0;
     }
-    if (!s.nelle_celle(inizio)) return rifiuta_fuori_celle(s, x);
-    if (!cella_libera(s.cella_a(inizio))) return occupata(s, 18, x);
-    if (!s.nelle_celle(fine)) return rifiuta_fuori_celle(s, x);
-    if (!cella_libera(s.cella_a(fine))) return occupata(s, 19, x);
+    if (!s.nelle_celle(inizio)) return rifiuta_fuori_celle(log, x);
+    if (!cella_libera(s.cella_a(inizio))) return ferma(log, problema_inizio_occupato, x);
+    if (!s.nelle_celle(fine)) return rifiuta_fuori_celle(log, x);
+    if (!cella_libera(s.cella_a(fine))) return ferma(log, problema_fine_occupata, x);
 
-    poni_oggetto(s.cella_a(fine), 2, d_v);
-    poni_oggetto(s.cella_a(inizio), 3, d_v);
+    poni_oggetto(s.cella_a(fine), oggetto_fine_rallentamento, d_v);
+    poni_oggetto(s.cella_a(inizio), oggetto_inizio_rallentamento, d_v);
     if (con_avviso) {
-        poni_oggetto(s.cella_a(avviso), 4, d_v);
+        poni_oggetto(s.cella_a(avviso), oggetto_avviso_rallentamento, d_v);
         s.cella_a(avviso).dato1 = basso_intero(v);
     }
     s.cella_a(inizio).dato1 = basso_intero(v);
@@ -51,26 +46,26 @@ esito_riga memo_rallentamento(scenario& s, std::int32_t x, std::int32_t v, std::
     if (f_ta == 0) return esito_riga::prosegui;
 
     for (int i = 0; i <= 3; ++i)
-        if (!cella_libera(s.cella_a(base - i))) return occupata(s, 20, x);
+        if (!cella_libera(s.cella_a(base - i))) return ferma(log, problema_prima_avviso_occupata, x);
     for (int i = 0; i <= 3; ++i) {
         cella& c = s.cella_a(base - i);
-        c.oggetto = 5;
+        c.oggetto = oggetto_prima_avviso;
         c.dato1 = static_cast<std::int16_t>(i + 1);
         if (d_v != 0) c.dato2 = static_cast<std::int16_t>(i + 1);
     }
     return esito_riga::prosegui;
 }
 
-esito_riga memo_abbattimento(scenario& s, std::int32_t posizione, std::int32_t valore) {
+esito_riga memo_abbattimento(scenario& s, registro_problemi& log, std::int32_t posizione, std::int32_t valore) {
     std::int64_t a = indice_cella(posizione, 0.0);
-    if (!s.nelle_celle(a)) return rifiuta_fuori_celle(s, posizione);
+    if (!s.nelle_celle(a)) return rifiuta_fuori_celle(log, posizione);
     cella& c = s.cella_a(a);
-    if (!cella_libera(c)) return occupata(s, 7, posizione);
+    if (!cella_libera(c)) return ferma(log, problema_abbattimento_occupato, posizione);
     if (valore >= 1) {
-        c.oggetto = 12;
+        c.oggetto = oggetto_punto_abbattimento;
         c.dato1 = basso_intero(valore);
     } else {
-        c.oggetto = 13;
+        c.oggetto = oggetto_abbattimento_senza_valore;
     }
     return esito_riga::prosegui;
 }
