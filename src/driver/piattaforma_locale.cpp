@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <iostream>
 #include <system_error>
 #include <thread>
@@ -69,6 +70,21 @@ public:
             }
             byte.remove_prefix(static_cast<std::size_t>(scritti));
         }
+    }
+
+    void riserva(std::uint64_t byte) override {
+#ifdef FALLOC_FL_KEEP_SIZE
+        if (byte == 0 || byte > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return;
+        int esito = 0;
+        do esito = ::fallocate(fd_.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(byte));
+        while (esito != 0 && errno == EINTR);
+        if (esito == 0) return;
+        // A file system that cannot do it simply goes without.
+        if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)
+            throw errore_file("write", percorso_, motivo_errno(errno));
+#else
+        (void)byte;
+#endif
     }
 
     void chiudi() override {

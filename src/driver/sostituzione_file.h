@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,9 +19,11 @@
 void sostituisci_file(piattaforma& p, const std::string& percorso, std::string_view contenuto);
 
 // The same, with the content made block by block: produci is called once and
-// hands each block, in order, to the writer it is given.
+// hands each block, in order, to the writer it is given. previsti, when not
+// 0, is the size the blocks will come to, whose room is taken first.
 using produttore_blocchi = std::function<void(const std::function<void(std::string_view)>& scrivi)>;
-void sostituisci_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci);
+void sostituisci_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci,
+                                std::uint64_t previsti = 0);
 
 // The target a temporary file's name stands for, or nothing when the name is
 // not one of sostituisci_file's.

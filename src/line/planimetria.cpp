@@ -12,10 +12,19 @@ namespace {
 constexpr std::int64_t ultimo_metro_curve = 1000000;
 
 // Straight steps at metres da .. a: P(m) = P(m - 1) + (P(m - 1) - P(m - 2)).
+// Each metre waits for the one before, so the last two stay in registers
+// rather than being read back, and both coordinates go in one loop, where
+// their two chains overlap.
 void passi_dritti(scenario& s, std::int64_t da, std::int64_t a) {
-    for (int coordinata : {0, 1}) {
-        std::span<double> p = s.planimetria.passi(coordinata, da, a);
-        for (std::size_t i = 2; i < p.size(); ++i) p[i] = p[i - 1] + (p[i - 1] - p[i - 2]);
+    std::span<double> x = s.planimetria.passi(0, da, a);
+    std::span<double> y = s.planimetria.passi(1, da, a);
+    double x0 = x[0], x1 = x[1], y0 = y[0], y1 = y[1];
+    for (std::size_t i = 2; i < x.size(); ++i) {
+        const double x2 = x1 + (x1 - x0);
+        const double y2 = y1 + (y1 - y0);
+        x[i] = x2;
+        y[i] = y2;
+        x0 = x1, x1 = x2, y0 = y1, y1 = y2;
     }
 }
 
@@ -25,11 +34,15 @@ void passi_dritti(scenario& s, std::int64_t da, std::int64_t a) {
 void passi_curva(scenario& s, std::int64_t da, std::int64_t a, double k) {
     std::span<double> x = s.planimetria.passi(0, da, a);
     std::span<double> y = s.planimetria.passi(1, da, a);
+    double x0 = x[0], x1 = x[1], y0 = y[0], y1 = y[1];
     for (std::size_t i = 2; i < x.size(); ++i) {
-        double d0 = x[i - 1] - x[i - 2];
-        double d1 = y[i - 1] - y[i - 2];
-        x[i] = x[i - 1] + (d0 + k * d1);
-        y[i] = y[i - 1] + (d1 - k * d0);
+        const double d0 = x1 - x0;
+        const double d1 = y1 - y0;
+        const double x2 = x1 + (d0 + k * d1);
+        const double y2 = y1 + (d1 - k * d0);
+        x[i] = x2;
+        y[i] = y2;
+        x0 = x1, x1 = x2, y0 = y1, y1 = y2;
     }
 }
 

@@ -19,7 +19,7 @@ using scrittore_blocchi = std::function<void(std::string_view)>;
 // model; a text goes with its 16-bit length in front.
 class byte_le {
 public:
-    static constexpr std::size_t blocco_byte = 65536;
+    static constexpr std::size_t blocco_byte = std::size_t{1} << 18;
 
     explicit byte_le(const scrittore_blocchi& uscita) : uscita_(uscita), blocco_(primo_limite + oltre_blocco) {}
     byte_le(const byte_le&) = delete;

@@ -42,6 +42,22 @@ void codifica_planimetria_a_blocchi(const planimetria_percorso& planimetria, con
     out.svuota();
 }
 
+std::uint64_t byte_planimetria(const planimetria_percorso& planimetria) {
+    using tipo = valore_planimetria::tipo;
+    const elementi_planimetria& e = planimetria.elementi;
+    std::uint64_t byte = 0;
+    for (std::size_t r = 0; r < e.tratti().size(); ++r) {
+        std::size_t valore = 0;
+        switch (e.tratti()[r].etichetta) {
+            case tipo::reale: valore = sizeof(double); break;
+            case tipo::intero: valore = sizeof(std::int16_t); break;
+            case tipo::vuoto: break;
+        }
+        byte += (sizeof(std::uint16_t) + valore) * (e.fine_tratto(r) - e.tratti()[r].inizio);
+    }
+    return byte;
+}
+
 void codifica_voci_a_blocchi(const std::array<voce, numero_voci>& voci, const scrittore_blocchi& scrivi) {
     byte_le out(scrivi);
     for (const voce& v : voci) campi_voce(v, [&](const char*, const auto& campo) { out.scrivi(campo); });

@@ -14,6 +14,9 @@ void codifica_planimetria_a_blocchi(const planimetria_percorso& planimetria, con
 void codifica_voci_a_blocchi(const std::array<voce, numero_voci>& voci, const scrittore_blocchi& scrivi);
 void codifica_celle_a_blocchi(const std::vector<cella>& celle, const scrittore_blocchi& scrivi);
 
+// How many bytes codifica_planimetria_a_blocchi gives, counted from the runs.
+std::uint64_t byte_planimetria(const planimetria_percorso& planimetria);
+
 // The same bytes whole.
 std::string codifica_planimetria(const planimetria_percorso& planimetria);  // "_linea.dat"
 std::string codifica_voci(const std::array<voce, numero_voci>& voci);      // ".sim"
