@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <iostream>
+#include <limits>
 #include <system_error>
 #include <thread>
 

@@ -35,9 +35,13 @@ std::optional<std::string> bersaglio_temporaneo(std::string_view nome) {
 }
 
 void sostituisci_file(piattaforma& p, const std::string& percorso, std::string_view contenuto) {
-    sostituisci_file_a_blocchi(p, percorso, [&](const std::function<void(std::string_view)>& scrivi) {
-        for (std::size_t da = 0; da < contenuto.size(); da += blocco_scrittura) scrivi(contenuto.substr(da, blocco_scrittura));
-    }, contenuto.size());
+    sostituisci_file_a_blocchi(
+        p, percorso,
+        [&](const std::function<void(std::string_view)>& scrivi) {
+            for (std::size_t da = 0; da < contenuto.size(); da += blocco_scrittura)
+                scrivi(contenuto.substr(da, blocco_scrittura));
+        },
+        contenuto.size());
 }
 
 void sostituisci_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci,

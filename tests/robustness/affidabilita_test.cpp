@@ -174,6 +174,23 @@ TEST(NomiTemporanei, UnNomeProprioAccantoAlBersaglioRiconoscibile) {
     EXPECT_EQ(bersaglio_temporaneo("." + nome_prevedibile + ".part"), std::nullopt);
 }
 
+// The room taken ahead is a hint: a file holds what was written, whether the
+// hint was right, too large or too small.
+TEST(NomiTemporanei, LoSpazioRiservatoNonCambiaIByte) {
+    cartella_temporanea c;
+    auto p = crea_piattaforma_locale();
+    const std::string contenuto(300000, 'x');
+    for (std::uint64_t previsti : {std::uint64_t{300000}, std::uint64_t{8} << 20, std::uint64_t{10}}) {
+        SCOPED_TRACE(previsti);
+        sostituisci_file_a_blocchi(
+            *p, (c.percorso() / "a.dat").string(),
+            [&](const std::function<void(std::string_view)>& scrivi) { scrivi(contenuto); }, previsti);
+        EXPECT_EQ(fs::file_size(c.percorso() / "a.dat"), contenuto.size());
+        EXPECT_EQ(leggi(c.percorso() / "a.dat"), contenuto);
+    }
+    EXPECT_EQ(nomi_in(c.percorso()), std::vector<std::string>{"a.dat"});
+}
+
 // The platform's exclusive create over each thing someone may plant.
 TEST(NomiTemporanei, LaCreazioneNonSegueNullaENonAttende) {
     SOLO_POSIX("symbolic links and FIFOs");

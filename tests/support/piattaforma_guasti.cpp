@@ -19,6 +19,9 @@ public:
         reale_->scrivi(byte);
     }
 
+    // Not counted: a hint, which the real file takes or goes without.
+    void riserva(std::uint64_t byte) override { reale_->riserva(byte); }
+
     void chiudi() override {
         bool tocca = p_.conta(operazione::chiudi, percorso_);
         // The handle is released either way; only the outcome differs.
