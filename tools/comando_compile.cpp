@@ -69,22 +69,33 @@ int comando_compile(const std::vector<std::string>& argomenti, piattaforma& p, s
     // The compile in memory with its diagnostics, as check runs it; the
     // warnings never change what it writes.
     const nomi_sorgenti nomi_righe{a.linea, a.treno};
-    // The files are written while the diagnostics are found: both only read
-    // the compiled model.
+    // The plan's file is written while its steps are made, and the others
+    // while the diagnostics are found; each takes its target's place only
+    // once the compile is complete. Both only read the compiled model.
     std::optional<std::string> guasto_scrittura;
-    const auto scrivi = [&](const risultato_percorso& r) {
-        if (r.esito != esito_percorso::completo) return;
+    std::optional<file_preparato> planimetria;
+    const auto segui = [&](const planimetria_in_corso& in_corso) {
         try {
-            scrivi_binari(r.modello, p, a.cartella);
+            planimetria.emplace(prepara_planimetria(in_corso, p, scritti.front()));
         } catch (const errore_file& e) {
             guasto_scrittura = e.what();
         }
     };
-    const compilazione_autore c = compila_per_autore({std::move(*testo_linea), std::move(*testo_treno)},
-                                                     a.nome_percorso, a.numero_treno, a.j, nomi_righe, scrivi);
+    const auto scrivi = [&](const risultato_percorso& r) {
+        if (guasto_scrittura || r.esito != esito_percorso::completo) return;
+        try {
+            scrivi_binari(r.modello, p, a.cartella, planimetria ? &*planimetria : nullptr);
+        } catch (const errore_file& e) {
+            guasto_scrittura = e.what();
+        }
+    };
+    const compilazione_autore c =
+        compila_per_autore({std::move(*testo_linea), std::move(*testo_treno)}, a.nome_percorso, a.numero_treno, a.j,
+                           nomi_righe, scrivi, a.j != 0 ? seguito_planimetria(segui) : seguito_planimetria{});
     const risultato_percorso& risultato = c.risultato;
     for (const diagnosi& d : unisci(c.errori, c.avvisi)) err << testo_diagnosi(d, nomi_righe) << '\n';
-    if (guasto_scrittura) {
+    // A plan written ahead for a compile that may write no file is no failure.
+    if (guasto_scrittura && risultato.esito == esito_percorso::completo) {
         err << "error: " << *guasto_scrittura << '\n';
         return uscita_guasto;
     }

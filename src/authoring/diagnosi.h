@@ -50,13 +50,16 @@ struct compilazione_autore {
     std::vector<diagnosi> errori;
     std::vector<diagnosi> avvisi;
 };
-// intanto, when given, runs on a second thread while the diagnostics are
-// found, and may only read what the compile gave (compile writes the files
-// there); what it throws is thrown on once the diagnostics are found.
+// segui, when given, runs on a thread of its own from the moment the line
+// half has taken the plan's steps down, and reads the plan as they are made
+// (compile writes the plan's file there). intanto, when given, runs on a
+// second thread once segui has ended, while the diagnostics are found, and
+// may only read what the compile gave (compile puts the files in place
+// there). What either throws is thrown on once the diagnostics are found.
 using mentre_diagnosi = std::function<void(const risultato_percorso&)>;
 compilazione_autore compila_per_autore(const testi_sorgente& testi, const std::string& nome_percorso,
                                        const std::string& numero_treno, std::int32_t j, const nomi_sorgenti& nomi,
-                                       const mentre_diagnosi& intanto = {});
+                                       const mentre_diagnosi& intanto = {}, const seguito_planimetria& segui = {});
 
 // Every problem of the sources in one run: compile, and after each error
 // compile again with that error's row removed, until a compile finds no new

@@ -1,6 +1,7 @@
 #include "compile/compilazione.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include "compile/in_parallelo.h"
@@ -31,38 +32,58 @@ void gestore_guasto(registro_problemi& log, sorgenti_compilazione& sorgenti, con
 // From this many metres on, the plan's steps are made on a thread of their
 // own while the train half runs; fewer are not worth a thread.
 constexpr std::int64_t metri_per_un_thread = 100000;
+// How far the steps go between two words to whoever follows them.
+constexpr std::int64_t metri_tra_avvisi = 32768;
 
 // The plan's steps the line half took down, made on every way out of the
 // compile, a failure included, so that the model is the one a row-by-row
 // compile leaves. Only the line half writes the plan, and nothing after it
-// reads the plan, so the steps may run beside the train half.
+// reads the plan, so the steps may run beside the train half, and be
+// followed as they are made.
 class passi_in_sospeso {
 public:
-    passi_in_sospeso(scenario& s, stato_linea& stato) : s_(s), stato_(stato) {}
+    passi_in_sospeso(scenario& s, stato_linea& stato, const seguito_planimetria& segui)
+        : s_(s), stato_(stato), segui_(segui) {}
     passi_in_sospeso(const passi_in_sospeso&) = delete;
     passi_in_sospeso& operator=(const passi_in_sospeso&) = delete;
-    // Leaving on a failure, which is what gets reported.
+    // Leaving on a failure, which is what gets reported. Whoever follows
+    // the plan waits no longer, whether or not every step was made.
     ~passi_in_sospeso() {
         try {
             finisci();
         } catch (const std::exception&) {
         }
+        avanzamento_->chiudi();
     }
 
+    // The line half has taken every step down: their tags are final.
     void avvia() {
-        if (metri_da_fare(stato_) >= metri_per_un_thread) thread_.emplace([this] { fai_passi_planimetria(s_, stato_); });
+        if (segui_ && s_.planimetria.esiste()) segui_(planimetria_in_corso(s_.planimetria, avanzamento_));
+        if (metri_da_fare(stato_) >= metri_per_un_thread) thread_.emplace([this] { fai_passi(); });
     }
 
     // Every run was checked when taken down; should one fail all the same,
     // it fails here, as any failure of the compile.
     void finisci() {
         if (thread_) thread_->attendi();
-        fai_passi_planimetria(s_, stato_);
+        fai_passi();
+        avanzamento_->chiudi();
     }
 
 private:
+    void fai_passi() {
+        std::int64_t detti = 0;
+        fai_passi_planimetria(s_, stato_, [&](std::int64_t fatti) {
+            if (fatti - detti < metri_tra_avvisi) return;
+            avanzamento_->segna(fatti);
+            detti = fatti;
+        });
+    }
+
     scenario& s_;
     stato_linea& stato_;
+    const seguito_planimetria& segui_;
+    std::shared_ptr<avanzamento_passi> avanzamento_ = std::make_shared<avanzamento_passi>();
     std::optional<in_parallelo> thread_;
 };
 
@@ -81,22 +102,24 @@ void compila_le_due_meta(scenario& s, registro_problemi& log, sorgenti_compilazi
     completa_treno(s, log, treno);
 }
 
-void compila_sorgenti(scenario& s, registro_problemi& log, sorgenti_compilazione& sorgenti) {
+void compila_sorgenti(scenario& s, registro_problemi& log, sorgenti_compilazione& sorgenti,
+                      const seguito_planimetria& segui) {
     if (!sorgenti.esiste(file_sorgente::linea)) {
         log.registra(problema_manca_linea);
         return;
     }
     stato_linea linea;
-    passi_in_sospeso planimetria(s, linea);
+    passi_in_sospeso planimetria(s, linea, segui);
     compila_le_due_meta(s, log, sorgenti, linea, planimetria);
     planimetria.finisci();
 }
 
 }  // namespace
 
-void memorizza_dati(scenario& s, registro_problemi& log, sorgenti_compilazione& sorgenti) {
+void memorizza_dati(scenario& s, registro_problemi& log, sorgenti_compilazione& sorgenti,
+                    const seguito_planimetria& segui) {
     try {
-        compila_sorgenti(s, log, sorgenti);
+        compila_sorgenti(s, log, sorgenti, segui);
     } catch (const std::exception& e) {
         // Any failure, an index outside the model included, ends the compile
         // in code 25 rather than in a crash.
@@ -104,31 +127,50 @@ void memorizza_dati(scenario& s, registro_problemi& log, sorgenti_compilazione& 
     }
 }
 
-risultato_percorso compila(const std::string& nome_percorso, const std::string& numero_treno, std::int32_t j,
-                           sorgenti_compilazione& sorgenti, registro_righe* righe) {
-    risultato_percorso r;
+void compila_in(risultato_percorso& r, const std::string& nome_percorso, const std::string& numero_treno,
+                std::int32_t j, sorgenti_compilazione& sorgenti, registro_righe* righe,
+                const seguito_planimetria& segui) {
+    r = risultato_percorso{};
     r.registro.righe = righe;
     r.modello.nome_percorso = nome_percorso;
     r.modello.numero_treno = numero_treno;
     r.modello.j = j;
-    memorizza_dati(r.modello, r.registro, sorgenti);
+    memorizza_dati(r.modello, r.registro, sorgenti, segui);
     if (!r.modello.celle_create()) {
         r.esito = esito_percorso::senza_celle;
-        return r;
+        return;
     }
     post_passo(r.modello, r.registro);
     if ((r.conflitto = timbra(r.modello))) r.esito = esito_percorso::conflitto;
+}
+
+risultato_percorso compila(const std::string& nome_percorso, const std::string& numero_treno, std::int32_t j,
+                           sorgenti_compilazione& sorgenti, registro_righe* righe) {
+    risultato_percorso r;
+    compila_in(r, nome_percorso, numero_treno, j, sorgenti, righe, {});
     return r;
 }
 
-void scrivi_binari(const scenario& s, piattaforma& p, const std::string& cartella) {
+file_preparato prepara_planimetria(const planimetria_in_corso& in_corso, piattaforma& p, const std::string& percorso) {
+    return prepara_file_a_blocchi(
+        p, percorso,
+        [&](const scrittore_blocchi& scrivi) {
+            codifica_planimetria_a_blocchi(in_corso.vista(), scrivi,
+                                           [&](std::int64_t metro) { in_corso.attendi(metro); });
+        },
+        byte_planimetria(in_corso.vista()));
+}
+
+void scrivi_binari(const scenario& s, piattaforma& p, const std::string& cartella, file_preparato* planimetria) {
     nomi_file nomi = nomi_scenario(s.nome_percorso, s.numero_treno);
     // Streamed: the plan of the longest route is 20 MB.
-    if (s.j != 0)
+    if (planimetria)
+        planimetria->posa();
+    else if (s.j != 0)
         sostituisci_file_a_blocchi(
             p, p.unisci_percorso(cartella, nomi.planimetria),
             [&](const scrittore_blocchi& scrivi) { codifica_planimetria_a_blocchi(s.planimetria, scrivi); },
-            byte_planimetria(s.planimetria));
+            byte_planimetria(s.planimetria.vista()));
     sostituisci_file(p, p.unisci_percorso(cartella, nomi.voci), codifica_voci(s.voci));
     sostituisci_file(p, p.unisci_percorso(cartella, nomi.celle), codifica_celle(s.celle));
 }

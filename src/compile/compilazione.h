@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "compile/planimetria_in_corso.h"
 #include "compile/sorgenti.h"
 #include "driver/piattaforma.h"
+#include "driver/sostituzione_file.h"
 #include "model/modello.h"
 #include "model/problemi.h"
 #include "postpass/timbri.h"
@@ -28,7 +30,9 @@ struct risultato_percorso {
 // The compiler: the line half, then the train half. Every run-time failure
 // inside is caught here and recorded as code 25; the sources still standing
 // are deleted and the compile returns normally.
-void memorizza_dati(scenario& s, registro_problemi& log, sorgenti_compilazione& sorgenti);
+// segui, when given, follows the plan while its steps are made.
+void memorizza_dati(scenario& s, registro_problemi& log, sorgenti_compilazione& sorgenti,
+                    const seguito_planimetria& segui = {});
 
 // Everything of the compile driver but the files: a fresh model for the
 // route and train, compiled from the sources, with the cell post-pass and the
@@ -36,6 +40,11 @@ void memorizza_dati(scenario& s, registro_problemi& log, sorgenti_compilazione& 
 // what; the model comes out the same.
 risultato_percorso compila(const std::string& nome_percorso, const std::string& numero_treno, std::int32_t j,
                            sorgenti_compilazione& sorgenti, registro_righe* righe = nullptr);
+// The same into r, which stays where it is: what follows the plan (segui)
+// may read the model's plan while r lives.
+void compila_in(risultato_percorso& r, const std::string& nome_percorso, const std::string& numero_treno,
+                std::int32_t j, sorgenti_compilazione& sorgenti, registro_righe* righe,
+                const seguito_planimetria& segui);
 
 // The compile driver: compila for the route and train that r's model names,
 // into r, then the binary files into the folder (the plan only when j is not
@@ -43,5 +52,11 @@ risultato_percorso compila(const std::string& nome_percorso, const std::string& 
 void memorizza_percorso(risultato_percorso& r, std::int32_t j, sorgenti_compilazione& sorgenti, piattaforma& p,
                         const std::string& cartella, registro_righe* righe = nullptr);
 
-// The binary files of a complete compile, into the folder.
-void scrivi_binari(const scenario& s, piattaforma& p, const std::string& cartella);
+// The plan's file at percorso, written while its steps are made, not yet in
+// place.
+file_preparato prepara_planimetria(const planimetria_in_corso& in_corso, piattaforma& p, const std::string& percorso);
+
+// The binary files of a complete compile, into the folder; the plan's is
+// put in place from planimetria when that was written already.
+void scrivi_binari(const scenario& s, piattaforma& p, const std::string& cartella,
+                   file_preparato* planimetria = nullptr);

@@ -46,6 +46,11 @@ void sostituisci_file(piattaforma& p, const std::string& percorso, std::string_v
 
 void sostituisci_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci,
                                 std::uint64_t previsti) {
+    prepara_file_a_blocchi(p, percorso, produci, previsti).posa();
+}
+
+file_preparato prepara_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci,
+                                      std::uint64_t previsti) {
     const std::string temporaneo = nome_temporaneo(percorso);
     std::unique_ptr<file_in_scrittura> file;
     try {
@@ -54,19 +59,38 @@ void sostituisci_file_a_blocchi(piattaforma& p, const std::string& percorso, con
         // Nothing of ours stands there: whatever does is left alone.
         throw errore_file("write", percorso, e.motivo);
     }
+    file_preparato preparato(p, percorso, temporaneo);
     try {
         if (previsti > 0) file->riserva(previsti);
         produci([&](std::string_view blocco) { file->scrivi(blocco); });
         file->chiudi();
-        p.rinomina_file(temporaneo, percorso);
     } catch (const errore_file& e) {
+        // Closed before the temporary file goes, which Windows requires.
         file.reset();
-        try {
-            if (p.esiste_file(temporaneo)) p.elimina_file(temporaneo);
-        } catch (const errore_file&) {
-            // The first failure is the one to report.
-        }
         throw errore_file("write", percorso, e.motivo);
+    } catch (...) {
+        file.reset();
+        throw;
+    }
+    return preparato;
+}
+
+void file_preparato::posa() {
+    if (p_ == nullptr) return;
+    try {
+        p_->rinomina_file(temporaneo_, percorso_);
+    } catch (const errore_file& e) {
+        throw errore_file("write", percorso_, e.motivo);
+    }
+    p_ = nullptr;
+}
+
+file_preparato::~file_preparato() {
+    if (p_ == nullptr) return;
+    try {
+        if (p_->esiste_file(temporaneo_)) p_->elimina_file(temporaneo_);
+    } catch (const errore_file&) {
+        // The failure that dropped the file is the one to report.
     }
 }
 

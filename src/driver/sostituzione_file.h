@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "driver/piattaforma.h"
@@ -24,6 +25,31 @@ void sostituisci_file(piattaforma& p, const std::string& percorso, std::string_v
 using produttore_blocchi = std::function<void(const std::function<void(std::string_view)>& scrivi)>;
 void sostituisci_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci,
                                 std::uint64_t previsti = 0);
+
+// The same in two steps: the content whole in its temporary file, and later
+// that file in the target's place; dropped without posa, the temporary file
+// is removed and the target left as it was.
+class file_preparato {
+public:
+    file_preparato(piattaforma& p, std::string percorso, std::string temporaneo)
+        : p_(&p), percorso_(std::move(percorso)), temporaneo_(std::move(temporaneo)) {}
+    file_preparato(file_preparato&& altro) noexcept
+        : p_(std::exchange(altro.p_, nullptr)),
+          percorso_(std::move(altro.percorso_)),
+          temporaneo_(std::move(altro.temporaneo_)) {}
+    file_preparato& operator=(file_preparato&&) = delete;
+    ~file_preparato();
+
+    // Into the target's place, in one step.
+    void posa();
+
+private:
+    piattaforma* p_;  // none once posato or moved from
+    std::string percorso_;
+    std::string temporaneo_;
+};
+file_preparato prepara_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci,
+                                      std::uint64_t previsti = 0);
 
 // The target a temporary file's name stands for, or nothing when the name is
 // not one of sostituisci_file's.

@@ -46,11 +46,12 @@ void passi_curva(scenario& s, std::int64_t da, std::int64_t a, double k) {
     }
 }
 
-// Takes down the run da .. a (nothing when da > a), its metres checked now,
-// as the row is read, so that a run outside the plan fails at its row.
+// Takes down the run da .. a (nothing when da > a), its metres checked and
+// tagged now, as the row is read, so that a run outside the plan fails at its
+// row and the steps made later only write values.
 void prenota(scenario& s, stato_linea& stato, std::int64_t da, std::int64_t a, std::optional<double> k) {
     if (da > a) return;
-    s.planimetria.controlla_passi(da, a);
+    s.planimetria.prenota_passi(da, a);
     stato.passi_da_fare.push_back({da, a, k});
 }
 
@@ -111,12 +112,13 @@ void completa_planimetria(scenario& s, stato_linea& stato) {
     m = std::max(m, ultimo + 1);
 }
 
-void fai_passi_planimetria(scenario& s, stato_linea& stato) {
+void fai_passi_planimetria(scenario& s, stato_linea& stato, const std::function<void(std::int64_t)>& fatti) {
     for (const passi_planimetria& p : stato.passi_da_fare) {
         if (p.k)
             passi_curva(s, p.da, p.a, *p.k);
         else
             passi_dritti(s, p.da, p.a);
+        if (fatti) fatti(p.a + 1);
     }
     stato.passi_da_fare.clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "reader/riga.h"
@@ -19,7 +21,8 @@ esito_riga memo_curva(scenario& s, registro_problemi& log, stato_linea& stato, c
 // Straight from the last curve to metre lunghezza_estesa - 2.
 void completa_planimetria(scenario& s, stato_linea& stato);
 
-// Makes the steps taken down so far, in order, and forgets them.
-void fai_passi_planimetria(scenario& s, stato_linea& stato);
+// Makes the steps taken down so far, in order, and forgets them; after each
+// run, fatti (when given) is told the metre below which all are made.
+void fai_passi_planimetria(scenario& s, stato_linea& stato, const std::function<void(std::int64_t)>& fatti = {});
 // The metres of steps taken down so far.
 std::int64_t metri_da_fare(const stato_linea& stato);

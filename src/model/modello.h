@@ -98,14 +98,14 @@ public:
 
     valore_planimetria operator[](std::size_t i) const;
     void poni(std::size_t i, const valore_planimetria& v);
-    // Elements da - 2 .. a - 1, with da .. a - 1 tagged as reals: what a run
-    // of steps reads and fills, each element from the two before it.
+    // Tags elements da .. a - 1 as reals: a run of steps taken down.
+    void prenota_passi(std::size_t da, std::size_t a);
+    // Elements da - 2 .. a - 1, the values only: what a run of steps taken
+    // down reads and fills, each element from the two before it.
     std::span<double> passi(std::size_t da, std::size_t a);
 
     std::span<const double> valori() const { return valori_; }
     const std::vector<tratto>& tratti() const { return tratti_; }
-    // The end of the run at position r of tratti().
-    std::size_t fine_tratto(std::size_t r) const { return r + 1 < tratti_.size() ? tratti_[r + 1].inizio : size(); }
 
     bool operator==(const elementi_planimetria&) const = default;
 
@@ -116,6 +116,19 @@ private:
 
     std::vector<double, allocatore_azzerato<double>> valori_;
     std::vector<tratto> tratti_;
+};
+
+// A plan's elements seen through its storage, for code that only reads them
+// (the encoder): metri metres, the runs of tags and the values.
+struct vista_planimetria {
+    std::int64_t metri = 0;
+    std::span<const elementi_planimetria::tratto> tratti;
+    std::span<const double> valori;
+
+    // The end of the run at position r of tratti.
+    std::size_t fine_tratto(std::size_t r) const {
+        return r + 1 < tratti.size() ? tratti[r + 1].inizio : valori.size();
+    }
 };
 
 // The plan, stored with the metre varying fastest: all first coordinates,
@@ -142,6 +155,7 @@ struct planimetria_percorso {
     elementi_planimetria elementi;
 
     bool esiste() const { return metri > 0; }
+    vista_planimetria vista() const { return {metri, elementi.tratti(), elementi.valori()}; }
     void crea(std::int64_t numero_metri) {
         metri = numero_metri;
         elementi.assign(static_cast<std::size_t>(2 * numero_metri));
@@ -155,14 +169,17 @@ struct planimetria_percorso {
         return elementi[indice(metro, coordinata)];
     }
 
-    // Metres da - 2 .. a of one coordinate, with da .. a tagged as reals: what
-    // a run of steps reads and fills, each metre from the two before it. The
-    // range is checked here, once, for the whole run.
+    // A run of steps taken down: metres da .. a of both coordinates tagged
+    // as reals, so that the tags are final before any step is made.
+    // std::out_of_range, before anything changes, unless 2 <= da <= a < metri.
+    void prenota_passi(std::int64_t da, std::int64_t a);
+    // Metres da - 2 .. a of one coordinate, the values only: what a run of
+    // steps reads and fills, each metre from the two before it. The range is
+    // checked here, once, for the whole run.
     std::span<double> passi(int coordinata, std::int64_t da, std::int64_t a);
-    // The check passi makes, alone: std::out_of_range unless 2 <= da <= a < metri.
-    void controlla_passi(std::int64_t da, std::int64_t a) const;
 
 private:
+    void controlla_passi(std::int64_t da, std::int64_t a) const;
     std::size_t indice(std::int64_t metro, int coordinata) const {
         return static_cast<std::size_t>(coordinata * metri + metro);
     }

@@ -57,10 +57,14 @@ void elementi_planimetria::poni(std::size_t i, const valore_planimetria& v) {
     etichetta(i, i + 1, v.etichetta);
 }
 
+void elementi_planimetria::prenota_passi(std::size_t da, std::size_t a) {
+    controlla(da, a);
+    etichetta(da, a, tipo::reale);
+}
+
 std::span<double> elementi_planimetria::passi(std::size_t da, std::size_t a) {
     if (da < 2) fuori(da, a, size());
     controlla(da, a);
-    etichetta(da, a, tipo::reale);
     return std::span<double>(valori_).subspan(da - 2, a - da + 2);
 }
 
@@ -92,6 +96,11 @@ void elementi_planimetria::etichetta(std::size_t da, std::size_t a, tipo t) {
 void planimetria_percorso::controlla_passi(std::int64_t da, std::int64_t a) const {
     if (da < 2 || a < da || a >= metri)
         fuori(static_cast<std::size_t>(da), static_cast<std::size_t>(a), elementi.size());
+}
+
+void planimetria_percorso::prenota_passi(std::int64_t da, std::int64_t a) {
+    controlla_passi(da, a);
+    for (int coordinata : {0, 1}) elementi.prenota_passi(indice(da, coordinata), indice(a, coordinata) + 1);
 }
 
 std::span<double> planimetria_percorso::passi(int coordinata, std::int64_t da, std::int64_t a) {

@@ -1,8 +1,13 @@
 #include "output/file_binari.h"
 
+#include <algorithm>
+
 #include "model/campi.h"
 
 namespace {
+
+// Values encoded between two waits for the steps.
+constexpr std::size_t valori_per_attesa = 32768;
 
 template <typename F>
 std::string intero(F&& codifica, std::size_t previsti = 0) {
@@ -15,19 +20,29 @@ std::string intero(F&& codifica, std::size_t previsti = 0) {
 }  // namespace
 
 // Run by run, so that the tag is looked at once per run rather than once per
-// element.
-void codifica_planimetria_a_blocchi(const planimetria_percorso& planimetria, const scrittore_blocchi& scrivi) {
+// element. Only real values are made by the steps: whole numbers and empty
+// elements are final before they start.
+void codifica_planimetria_a_blocchi(const vista_planimetria& planimetria, const scrittore_blocchi& scrivi,
+                                    const attesa_metri& attendi) {
     using tipo = valore_planimetria::tipo;
-    const elementi_planimetria& e = planimetria.elementi;
-    const std::span<const double> valori = e.valori();
+    const auto metri = static_cast<std::size_t>(planimetria.metri);
+    const std::span<const double> valori = planimetria.valori;
     byte_le out(scrivi);
-    for (std::size_t r = 0; r < e.tratti().size(); ++r) {
-        const tipo t = e.tratti()[r].etichetta;
+    for (std::size_t r = 0; r < planimetria.tratti.size(); ++r) {
+        const tipo t = planimetria.tratti[r].etichetta;
         const auto etichetta = static_cast<std::uint16_t>(t);
-        const std::size_t fine = e.fine_tratto(r);
-        std::size_t i = e.tratti()[r].inizio;
+        const std::size_t fine = planimetria.fine_tratto(r);
+        std::size_t i = planimetria.tratti[r].inizio;
         switch (t) {
-            case tipo::reale: out.scrivi(etichetta, valori.subspan(i, fine - i)); break;
+            case tipo::reale:
+                while (i < fine) {
+                    // A piece within one coordinate, whose last metre is the one to wait for.
+                    const std::size_t fino = std::min({fine, i + valori_per_attesa, i < metri ? metri : fine});
+                    if (attendi && metri > 0) attendi(static_cast<std::int64_t>((fino - 1) % metri + 1));
+                    out.scrivi(etichetta, valori.subspan(i, fino - i));
+                    i = fino;
+                }
+                break;
             case tipo::intero:
                 for (; i < fine; ++i) {
                     out.scrivi(etichetta);
@@ -42,18 +57,21 @@ void codifica_planimetria_a_blocchi(const planimetria_percorso& planimetria, con
     out.svuota();
 }
 
-std::uint64_t byte_planimetria(const planimetria_percorso& planimetria) {
+void codifica_planimetria_a_blocchi(const planimetria_percorso& planimetria, const scrittore_blocchi& scrivi) {
+    codifica_planimetria_a_blocchi(planimetria.vista(), scrivi, {});
+}
+
+std::uint64_t byte_planimetria(const vista_planimetria& planimetria) {
     using tipo = valore_planimetria::tipo;
-    const elementi_planimetria& e = planimetria.elementi;
     std::uint64_t byte = 0;
-    for (std::size_t r = 0; r < e.tratti().size(); ++r) {
+    for (std::size_t r = 0; r < planimetria.tratti.size(); ++r) {
         std::size_t valore = 0;
-        switch (e.tratti()[r].etichetta) {
+        switch (planimetria.tratti[r].etichetta) {
             case tipo::reale: valore = sizeof(double); break;
             case tipo::intero: valore = sizeof(std::int16_t); break;
             case tipo::vuoto: break;
         }
-        byte += (sizeof(std::uint16_t) + valore) * (e.fine_tratto(r) - e.tratti()[r].inizio);
+        byte += (sizeof(std::uint16_t) + valore) * (planimetria.fine_tratto(r) - planimetria.tratti[r].inizio);
     }
     return byte;
 }

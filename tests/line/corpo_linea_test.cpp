@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "compile/in_parallelo.h"
+#include "output/file_binari.h"
 #include "support/compila_in_memoria.h"
 
 namespace {
@@ -106,6 +112,50 @@ TEST(Planimetria, FattaFinoAlloStopOAlGuasto) {
             EXPECT_EQ(pl(c.ultimo_reale, coordinata).etichetta, valore_planimetria::tipo::reale) << c.nome;
             EXPECT_EQ(pl(c.ultimo_reale + 1, coordinata).etichetta, valore_planimetria::tipo::vuoto) << c.nome;
         }
+        // Made, not only tagged: the track heads along the second coordinate.
+        EXPECT_GT(pl(c.ultimo_reale, 1).reale, 100.0) << c.nome;
+    }
+}
+
+// Followed while its steps are made, as compile writes its file, the plan
+// gives the bytes of the finished plan: on a short route, on a long one whose
+// steps have a thread of their own, and when the train half fails. A compile
+// that stops in the line half leaves nothing to follow.
+TEST(Planimetria, SeguitaMentreEFattaDaIByteDellaFinita) {
+    struct caso {
+        const char* nome;
+        std::string linea;
+        std::string treno;
+        bool seguita;
+    };
+    std::string curve;
+    for (int p = 1000; p < 190000; p += 4000)
+        curve += "curva" + std::string(p % 8000 ? "s" : "d") + std::to_string(1 + p / 4000 % 6) + ", " +
+                 std::to_string(p) + ", 700\r\n";
+    const std::string guasto = treno_con("velocita, x, 100\r\n");
+    const caso casi[] = {
+        {"short", linea_con("curvad3, 100, 20\r\ncurvas6, 900, 300\r\n", 5000), "", true},
+        {"long", linea_con(curve, 200000), "", true},
+        {"a failure in the train half, long", linea_con(curve, 200000), guasto, true},
+        {"stopped in the line half", linea_con("curvad1, 100, 20\r\ncurvadx, 300, 20\r\n", 1000), "", false},
+    };
+    for (const caso& c : casi) {
+        risultato_percorso r;
+        std::string seguiti;
+        std::optional<in_parallelo> seguito;
+        sorgenti_in_memoria sorgenti(c.linea, c.treno);
+        compila_in(r, "Prova", "1", 1, sorgenti, nullptr, [&](const planimetria_in_corso& in_corso) {
+            seguito.emplace([&seguiti, in_corso] {
+                codifica_planimetria_a_blocchi(
+                    in_corso.vista(), [&](std::string_view blocco) { seguiti += blocco; },
+                    [&](std::int64_t metro) { in_corso.attendi(metro); });
+            });
+        });
+        ASSERT_EQ(seguito.has_value(), c.seguita) << c.nome;
+        if (!seguito) continue;
+        seguito->attendi();
+        EXPECT_TRUE(seguiti == codifica_planimetria(r.modello.planimetria)) << c.nome;
+        EXPECT_EQ(seguiti.size(), byte_planimetria(r.modello.planimetria.vista())) << c.nome;
     }
 }
 

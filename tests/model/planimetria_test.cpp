@@ -46,28 +46,36 @@ TEST(ElementiPlanimetria, ComeUnArrayDiValoriEtichettati) {
     }
 }
 
-// A run of steps reads the two metres before it and tags only its own; a
-// range outside the plan is refused before anything changes.
+// A run taken down tags its own metres in both coordinates and no others;
+// its steps then read the two metres before it and change no tag. A range
+// outside the plan is refused before anything changes.
 TEST(ElementiPlanimetria, PassiControllatiUnaVolta) {
     planimetria_percorso p;
-    p.crea(6);
+    p.crea(7);
     p(0, 1) = valore_planimetria::da_intero(3);
     p(1, 1) = valore_planimetria::da_intero(4);
+    p.prenota_passi(2, 5);
+    for (int coordinata : {0, 1}) {
+        EXPECT_EQ(p(1, coordinata).etichetta, coordinata == 1 ? tipo::intero : tipo::vuoto);
+        EXPECT_EQ(p(2, coordinata).etichetta, tipo::reale);
+        EXPECT_EQ(p(5, coordinata).etichetta, tipo::reale);
+        EXPECT_EQ(p(6, coordinata).etichetta, tipo::vuoto);
+    }
+    const auto tratti = p.elementi.tratti();
     auto valori = p.passi(1, 2, 5);
     ASSERT_EQ(valori.size(), 6u);
     EXPECT_EQ(valori[0], 3.0);
     EXPECT_EQ(valori[1], 4.0);
-    EXPECT_EQ(p(1, 1), valore_planimetria::da_intero(4));
-    EXPECT_EQ(p(5, 1).etichetta, tipo::reale);
-    EXPECT_EQ(p(5, 0).etichetta, tipo::vuoto);
+    EXPECT_EQ(p.elementi.tratti(), tratti);
 
-    for (auto [da, a] : {std::pair{1, 3}, std::pair{2, 6}, std::pair{4, 3}}) {
+    for (auto [da, a] : {std::pair{1, 3}, std::pair{2, 7}, std::pair{4, 3}}) {
         planimetria_percorso q;
-        q.crea(6);
+        q.crea(7);
+        EXPECT_THROW(q.prenota_passi(da, a), std::out_of_range) << da << ".." << a;
         EXPECT_THROW(q.passi(0, da, a), std::out_of_range) << da << ".." << a;
         EXPECT_EQ(q.elementi.tratti().size(), 1u) << da << ".." << a;
     }
-    EXPECT_THROW(p(6, 1), std::out_of_range);
+    EXPECT_THROW(p(7, 1), std::out_of_range);
 }
 
 // Its zeros come from fresh memory, never written: a plan made again, large

@@ -32,8 +32,8 @@ TEST(LetturaBinari, RileggeCioCheGliEncoderScrivono) {
     EXPECT_EQ(letta.metri, 4);
     EXPECT_EQ(letta.elementi, pianta.elementi);
     EXPECT_TRUE(std::signbit(letta(2, 1).reale));
-    EXPECT_EQ(byte_planimetria(pianta), codifica_planimetria(pianta).size());
-    EXPECT_EQ(byte_planimetria(planimetria_percorso{}), 0u);
+    EXPECT_EQ(byte_planimetria(pianta.vista()), codifica_planimetria(pianta).size());
+    EXPECT_EQ(byte_planimetria(planimetria_percorso{}.vista()), 0u);
 
     EXPECT_TRUE(decodifica_celle("").empty());
     EXPECT_FALSE(decodifica_planimetria("").esiste());

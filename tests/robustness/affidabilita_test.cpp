@@ -191,6 +191,27 @@ TEST(NomiTemporanei, LoSpazioRiservatoNonCambiaIByte) {
     EXPECT_EQ(nomi_in(c.percorso()), std::vector<std::string>{"a.dat"});
 }
 
+// A file prepared and dropped leaves the target as it was and no temporary
+// file; put in place, it replaces the target.
+TEST(NomiTemporanei, UnFilePreparatoSoloPosatoSostituisce) {
+    cartella_temporanea c;
+    auto p = crea_piattaforma_locale();
+    const std::string bersaglio = (c.percorso() / "a.dat").string();
+    sostituisci_file(*p, bersaglio, "old");
+    const auto contenuto = [](const std::function<void(std::string_view)>& scrivi) { scrivi("new"); };
+    {
+        file_preparato lasciato = prepara_file_a_blocchi(*p, bersaglio, contenuto, 3);
+        EXPECT_EQ(nomi_in(c.percorso()).size(), 2u);
+    }
+    EXPECT_EQ(nomi_in(c.percorso()), std::vector<std::string>{"a.dat"});
+    EXPECT_EQ(leggi(c.percorso() / "a.dat"), "old");
+
+    file_preparato posato = prepara_file_a_blocchi(*p, bersaglio, contenuto, 3);
+    posato.posa();
+    EXPECT_EQ(nomi_in(c.percorso()), std::vector<std::string>{"a.dat"});
+    EXPECT_EQ(leggi(c.percorso() / "a.dat"), "new");
+}
+
 // The platform's exclusive create over each thing someone may plant.
 TEST(NomiTemporanei, LaCreazioneNonSegueNullaENonAttende) {
     SOLO_POSIX("symbolic links and FIFOs");

@@ -128,4 +128,36 @@ TEST_F(GuastiStrumento, DiscoPienoAOgniScrittura) {
         if ((*operazioni_)[n - 1].tipo == operazione::scrivi) prova_guasto(n, guasto::disco_pieno);
 }
 
+// The plan's file is written while the compile runs. When its stamp
+// conflicts, no scenario file may be written: that file is dropped, and a
+// failure in writing it is not reported, since nothing was to be written.
+TEST(GuastiStrumentoConflitto, LaPiantaScrittaPrimaSparisceEIlSuoGuastoNonConta) {
+    std::string treno = testo_treno;
+    const std::string segnale = "segnale,    4950,   1, 4, 1,  0, 0,    0,  0,0,0, 0";
+    const std::size_t dove = treno.find(segnale);
+    ASSERT_NE(dove, std::string::npos);
+    treno.replace(dove, segnale.size(), "segnale,       0,   1, 4, 1,  0, 0,    0,  0,0,0, 0");
+
+    std::vector<piattaforma_guasti::voce_registro> operazioni;
+    for (std::size_t n = 0; n == 0 || n <= operazioni.size(); ++n) {
+        // Its creation, writes and close; a failed removal leaves it, for the next run to remove.
+        if (n > 0 && (nome_di(operazioni[n - 1].percorso) != nomi.planimetria + ".part" ||
+                      operazioni[n - 1].tipo == operazione::elimina))
+            continue;
+        SCOPED_TRACE("operation " + std::to_string(n));
+        banco b;
+        scrivi_file(b.sorgenti / nomi.sorgente_treno, treno);
+        piattaforma_guasti p(b.c.stringa());
+        p.guasta(n);
+        std::ostringstream out, err;
+        EXPECT_EQ(b.compila(p, out, err), uscita_errore);
+        EXPECT_EQ(err.str().find("cannot"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(" Errore n. 1250"), std::string::npos) << err.str();
+        for (const auto& [f, byte] : contenuto_cartella(b.uscita)) EXPECT_TRUE(byte == precedente(f)) << f;
+        EXPECT_EQ(contenuto_cartella(b.uscita).size(), 3u);
+        if (n == 0) operazioni = p.registro();
+    }
+    EXPECT_GE(operazioni.size(), 3u) << "the plan's file was not written ahead";
+}
+
 }  // namespace
