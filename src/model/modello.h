@@ -106,6 +106,10 @@ public:
 
     std::span<const double> valori() const { return valori_; }
     const std::vector<tratto>& tratti() const { return tratti_; }
+    // The end of the run at position r of tratti, of n elements in all.
+    static std::size_t fine_tratto(std::span<const tratto> tratti, std::size_t r, std::size_t n) {
+        return r + 1 < tratti.size() ? tratti[r + 1].inizio : n;
+    }
 
     bool operator==(const elementi_planimetria&) const = default;
 
@@ -126,9 +130,7 @@ struct vista_planimetria {
     std::span<const double> valori;
 
     // The end of the run at position r of tratti.
-    std::size_t fine_tratto(std::size_t r) const {
-        return r + 1 < tratti.size() ? tratti[r + 1].inizio : valori.size();
-    }
+    std::size_t fine_tratto(std::size_t r) const { return elementi_planimetria::fine_tratto(tratti, r, valori.size()); }
 };
 
 // The plan, stored with the metre varying fastest: all first coordinates,

@@ -82,10 +82,17 @@ elementi_planimetria::tipo elementi_planimetria::etichetta_di(std::size_t i) con
 // elements go on past a, one from a with the tag that stood there.
 void elementi_planimetria::etichetta(std::size_t da, std::size_t a, tipo t) {
     if (da == a) return;
-    const bool segue = a < size();
-    const tipo dopo = segue ? etichetta_di(a) : t;
     auto primo = std::lower_bound(tratti_.begin(), tratti_.end(), da,
                                   [](const tratto& r, std::size_t x) { return r.inizio < x; });
+    // The run before goes on over the start of the next, which only moves:
+    // how the rows take the plan's steps down, one after the other.
+    if (primo != tratti_.begin() && primo != tratti_.end() && primo->inizio == da && std::prev(primo)->etichetta == t &&
+        primo->etichetta != t && fine_tratto(tratti_, static_cast<std::size_t>(primo - tratti_.begin()), size()) > a) {
+        primo->inizio = a;
+        return;
+    }
+    const bool segue = a < size();
+    const tipo dopo = segue ? etichetta_di(a) : t;
     auto oltre = std::upper_bound(primo, tratti_.end(), a, [](std::size_t x, const tratto& r) { return x < r.inizio; });
     auto qui = tratti_.insert(tratti_.erase(primo, oltre), tratto{da, t});
     if (segue) tratti_.insert(std::next(qui), tratto{a, dopo});

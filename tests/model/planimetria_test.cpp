@@ -44,6 +44,32 @@ TEST(ElementiPlanimetria, ComeUnArrayDiValoriEtichettati) {
             EXPECT_NE(t[k - 1].etichetta, t[k].etichetta) << c;
         }
     }
+
+    // Runs of steps taken down one after the other, as the rows do, or over
+    // runs taken before.
+    using passi = std::vector<std::pair<std::size_t, std::size_t>>;
+    for (const passi& p : {passi{{2, 5}, {5, 9}, {9, 11}}, passi{{2, 5}, {5, 12}}, passi{{2, 9}, {3, 4}},
+                           passi{{6, 8}, {2, 6}, {8, 9}}, passi{{2, 4}, {6, 7}, {4, 6}}}) {
+        elementi_planimetria e;
+        e.assign(12);
+        e.poni(0, i(0));
+        e.poni(1, i(1));
+        std::vector<tipo> atteso(12, tipo::vuoto);
+        atteso[0] = atteso[1] = tipo::intero;
+        for (auto [da, a] : p) {
+            e.prenota_passi(da, a);
+            std::fill(atteso.begin() + static_cast<std::ptrdiff_t>(da), atteso.begin() + static_cast<std::ptrdiff_t>(a),
+                      tipo::reale);
+        }
+        for (std::size_t k = 0; k < atteso.size(); ++k)
+            EXPECT_EQ(e[k].etichetta, atteso[k]) << p.front().first << ", " << k;
+        const auto& t = e.tratti();
+        EXPECT_LT(t.back().inizio, atteso.size()) << p.front().first;
+        for (std::size_t k = 1; k < t.size(); ++k) {
+            EXPECT_LT(t[k - 1].inizio, t[k].inizio) << p.front().first;
+            EXPECT_NE(t[k - 1].etichetta, t[k].etichetta) << p.front().first;
+        }
+    }
 }
 
 // A run taken down tags its own metres in both coordinates and no others;
