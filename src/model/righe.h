@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,9 +56,13 @@ struct registro_righe {
     using testo_conservato = std::vector<char, allocatore_azzerato<char>>;
     std::vector<std::unique_ptr<const testo_conservato>> sorgenti;
 
+    // Sized first, which writes nothing into the fresh memory, then copied
+    // whole: built from the range, the vector would copy byte by byte.
     std::string_view conserva(std::string_view sorgente) {
-        const auto& t = *sorgenti.emplace_back(std::make_unique<const testo_conservato>(sorgente.begin(), sorgente.end()));
-        return {t.data(), t.size()};
+        auto t = std::make_unique<testo_conservato>(sorgente.size());
+        if (!sorgente.empty()) std::memcpy(t->data(), sorgente.data(), sorgente.size());
+        const auto& conservato = *sorgenti.emplace_back(std::move(t));
+        return {conservato.data(), conservato.size()};
     }
 
     traccia_campi& traccia(file_sorgente file) { return campi[file == file_sorgente::linea ? 0 : 1]; }
