@@ -30,7 +30,8 @@ void gestore_guasto(registro_problemi& log, sorgenti_compilazione& sorgenti, con
 }
 
 // From this many metres on, the plan's steps are made on a thread of their
-// own while the train half runs; fewer are not worth a thread.
+// own while the train half runs, and followed as they are made; fewer are
+// not worth the threads.
 constexpr std::int64_t metri_per_un_thread = 100000;
 // How far the steps go between two words to whoever follows them.
 constexpr std::int64_t metri_tra_avvisi = 32768;
@@ -58,8 +59,9 @@ public:
 
     // The line half has taken every step down: their tags are final.
     void avvia() {
+        if (metri_da_fare(stato_) < metri_per_un_thread) return;
         if (segui_ && s_.planimetria.esiste()) segui_(planimetria_in_corso(s_.planimetria, avanzamento_));
-        if (metri_da_fare(stato_) >= metri_per_un_thread) thread_.emplace([this] { fai_passi(); });
+        thread_.emplace([this] { fai_passi(); });
     }
 
     // Every run was checked when taken down; should one fail all the same,

@@ -57,6 +57,7 @@ private:
 };
 
 // Follows the plan while its steps are made: called once, on the compiling
-// thread, as soon as the line half has taken every step down; it starts its
-// work on a thread of its own and returns.
+// thread, as soon as the line half has taken every step down, when the steps
+// are many enough to be made on a thread of their own (a long route); it
+// starts its work on a thread of its own and returns.
 using seguito_planimetria = std::function<void(const planimetria_in_corso&)>;

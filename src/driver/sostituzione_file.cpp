@@ -8,6 +8,9 @@ namespace {
 // Written in blocks, so that a full disk shows up where it happens.
 constexpr std::size_t blocco_scrittura = 65536;
 
+// Below this size, taking a file's room ahead costs a call and saves nothing.
+constexpr std::uint64_t byte_da_riservare = std::uint64_t{1} << 20;
+
 constexpr std::string_view coda_temporaneo = ".part";
 constexpr std::size_t cifre_temporaneo = 16;
 
@@ -61,7 +64,7 @@ file_preparato prepara_file_a_blocchi(piattaforma& p, const std::string& percors
     }
     file_preparato preparato(p, percorso, temporaneo);
     try {
-        if (previsti > 0) file->riserva(previsti);
+        if (previsti >= byte_da_riservare) file->riserva(previsti);
         produci([&](std::string_view blocco) { file->scrivi(blocco); });
         file->chiudi();
     } catch (const errore_file& e) {

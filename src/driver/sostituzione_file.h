@@ -21,7 +21,7 @@ void sostituisci_file(piattaforma& p, const std::string& percorso, std::string_v
 
 // The same, with the content made block by block: produci is called once and
 // hands each block, in order, to the writer it is given. previsti, when not
-// 0, is the size the blocks will come to, whose room is taken first.
+// 0, is the size the blocks will come to, whose room a large file takes first.
 using produttore_blocchi = std::function<void(const std::function<void(std::string_view)>& scrivi)>;
 void sostituisci_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci,
                                 std::uint64_t previsti = 0);

@@ -19,9 +19,7 @@ using scrittore_blocchi = std::function<void(std::string_view)>;
 // model; a text goes with its 16-bit length in front.
 class byte_le {
 public:
-    // Large blocks, since each write into the system's cache has a cost of
-    // its own; not so large that the block leaves the processor's cache.
-    static constexpr std::size_t blocco_byte = std::size_t{1} << 18;
+    static constexpr std::size_t blocco_byte = 65536;
 
     explicit byte_le(const scrittore_blocchi& uscita) : uscita_(uscita), blocco_(primo_limite + oltre_blocco) {}
     byte_le(const byte_le&) = delete;
@@ -67,7 +65,7 @@ private:
     // next block once the block has gone on whole.
     static constexpr std::size_t oltre_blocco = 16;
     // The block starts small and grows up to blocco_byte, so that a small
-    // file costs no large buffer.
+    // file costs no 64 KiB buffer.
     static constexpr std::size_t primo_limite = 256;
 
     void intero(std::uint64_t v, std::size_t byte) {

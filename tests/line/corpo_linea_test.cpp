@@ -117,10 +117,10 @@ TEST(Planimetria, FattaFinoAlloStopOAlGuasto) {
     }
 }
 
-// Followed while its steps are made, as compile writes its file, the plan
-// gives the bytes of the finished plan: on a short route, on a long one whose
-// steps have a thread of their own, and when the train half fails. A compile
-// that stops in the line half leaves nothing to follow.
+// Followed while its steps are made on a thread of their own, as compile
+// writes its file, the plan gives the bytes of the finished plan, the train
+// half failing or not. A short route, or a compile that stops in the line
+// half, leaves nothing to follow.
 TEST(Planimetria, SeguitaMentreEFattaDaIByteDellaFinita) {
     struct caso {
         const char* nome;
@@ -134,7 +134,7 @@ TEST(Planimetria, SeguitaMentreEFattaDaIByteDellaFinita) {
                  std::to_string(p) + ", 700\r\n";
     const std::string guasto = treno_con("velocita, x, 100\r\n");
     const caso casi[] = {
-        {"short", linea_con("curvad3, 100, 20\r\ncurvas6, 900, 300\r\n", 5000), "", true},
+        {"short", linea_con("curvad3, 100, 20\r\ncurvas6, 900, 300\r\n", 5000), "", false},
         {"long", linea_con(curve, 200000), "", true},
         {"a failure in the train half, long", linea_con(curve, 200000), guasto, true},
         {"stopped in the line half", linea_con("curvad1, 100, 20\r\ncurvadx, 300, 20\r\n", 1000), "", false},

@@ -179,8 +179,8 @@ TEST(NomiTemporanei, UnNomeProprioAccantoAlBersaglioRiconoscibile) {
 TEST(NomiTemporanei, LoSpazioRiservatoNonCambiaIByte) {
     cartella_temporanea c;
     auto p = crea_piattaforma_locale();
-    const std::string contenuto(300000, 'x');
-    for (std::uint64_t previsti : {std::uint64_t{300000}, std::uint64_t{8} << 20, std::uint64_t{10}}) {
+    const std::string contenuto(std::size_t{2} << 20, 'x');
+    for (std::uint64_t previsti : {std::uint64_t{2} << 20, std::uint64_t{8} << 20, std::uint64_t{3} << 19}) {
         SCOPED_TRACE(previsti);
         sostituisci_file_a_blocchi(
             *p, (c.percorso() / "a.dat").string(),

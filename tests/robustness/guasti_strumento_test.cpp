@@ -128,10 +128,15 @@ TEST_F(GuastiStrumento, DiscoPienoAOgniScrittura) {
         if ((*operazioni_)[n - 1].tipo == operazione::scrivi) prova_guasto(n, guasto::disco_pieno);
 }
 
-// The plan's file is written while the compile runs. When its stamp
-// conflicts, no scenario file may be written: that file is dropped, and a
-// failure in writing it is not reported, since nothing was to be written.
+// On a long route the plan's file is written while the compile runs. When
+// its stamp conflicts, no scenario file may be written: that file is
+// dropped, and a failure in writing it is not reported, since nothing was to
+// be written.
 TEST(GuastiStrumentoConflitto, LaPiantaScrittaPrimaSparisceEIlSuoGuastoNonConta) {
+    std::string linea = testo_linea;
+    const std::string lunghezza = "lunghezza percorso,    45000";
+    ASSERT_NE(linea.find(lunghezza), std::string::npos);
+    linea.replace(linea.find(lunghezza), lunghezza.size(), "lunghezza percorso,   110000");
     std::string treno = testo_treno;
     const std::string segnale = "segnale,    4950,   1, 4, 1,  0, 0,    0,  0,0,0, 0";
     const std::size_t dove = treno.find(segnale);
@@ -146,6 +151,7 @@ TEST(GuastiStrumentoConflitto, LaPiantaScrittaPrimaSparisceEIlSuoGuastoNonConta)
             continue;
         SCOPED_TRACE("operation " + std::to_string(n));
         banco b;
+        scrivi_file(b.sorgenti / nomi.sorgente_linea, linea);
         scrivi_file(b.sorgenti / nomi.sorgente_treno, treno);
         piattaforma_guasti p(b.c.stringa());
         p.guasta(n);
