@@ -60,7 +60,7 @@ public:
     // The line half has taken every step down: their tags are final.
     void avvia() {
         if (metri_da_fare(stato_) < metri_per_un_thread) return;
-        if (segui_ && s_.planimetria.esiste()) segui_(planimetria_in_corso(s_.planimetria, avanzamento_));
+        if (segui_) segui_(planimetria_in_corso(s_.planimetria, avanzamento_));
         thread_.emplace([this] { fai_passi(); });
     }
 
@@ -153,26 +153,31 @@ risultato_percorso compila(const std::string& nome_percorso, const std::string& 
     return r;
 }
 
-file_preparato prepara_planimetria(const planimetria_in_corso& in_corso, piattaforma& p, const std::string& percorso) {
+namespace {
+
+// The plan's file, streamed (the plan of the longest route is 20 MB) into
+// its temporary file, waiting for the steps when attendi is given.
+file_preparato prepara_planimetria(const vista_planimetria& planimetria, const attesa_metri& attendi, piattaforma& p,
+                                   const std::string& percorso) {
     return prepara_file_a_blocchi(
         p, percorso,
-        [&](const scrittore_blocchi& scrivi) {
-            codifica_planimetria_a_blocchi(in_corso.vista(), scrivi,
-                                           [&](std::int64_t metro) { in_corso.attendi(metro); });
-        },
-        byte_planimetria(in_corso.vista()));
+        [&](const scrittore_blocchi& scrivi) { codifica_planimetria_a_blocchi(planimetria, scrivi, attendi); },
+        byte_planimetria(planimetria));
+}
+
+}  // namespace
+
+file_preparato prepara_planimetria(const planimetria_in_corso& in_corso, piattaforma& p, const std::string& percorso) {
+    return prepara_planimetria(
+        in_corso.vista(), [&](std::int64_t metro) { in_corso.attendi(metro); }, p, percorso);
 }
 
 void scrivi_binari(const scenario& s, piattaforma& p, const std::string& cartella, file_preparato* planimetria) {
     nomi_file nomi = nomi_scenario(s.nome_percorso, s.numero_treno);
-    // Streamed: the plan of the longest route is 20 MB.
     if (planimetria)
         planimetria->posa();
     else if (s.j != 0)
-        sostituisci_file_a_blocchi(
-            p, p.unisci_percorso(cartella, nomi.planimetria),
-            [&](const scrittore_blocchi& scrivi) { codifica_planimetria_a_blocchi(s.planimetria, scrivi); },
-            byte_planimetria(s.planimetria.vista()));
+        prepara_planimetria(s.planimetria.vista(), {}, p, p.unisci_percorso(cartella, nomi.planimetria)).posa();
     sostituisci_file(p, p.unisci_percorso(cartella, nomi.voci), codifica_voci(s.voci));
     sostituisci_file(p, p.unisci_percorso(cartella, nomi.celle), codifica_celle(s.celle));
 }
