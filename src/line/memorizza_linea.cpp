@@ -8,6 +8,7 @@
 #include "model/conversioni.h"
 #include "reader/ciclo_righe.h"
 #include "reader/lettore_campi.h"
+#include "reader/parole_chiave.h"
 
 namespace {
 
@@ -52,17 +53,21 @@ esito_riga riga_indicazione(scenario& s, registro_problemi& log, stato_linea& st
     return memo_indicazione(s, log, stato, posizione, testo);
 }
 
+// The words of the five body tests, looked for once per key.
+constexpr parole_chiave<6> parole_corpo({"pendenza", "curva", "montagna", "indicatori_v", "indicat", "cartello"});
+
 // The five body tests, each independent and blind to letter case.
 esito_riga prova_chiavi_corpo(scenario& s, registro_problemi& log, stato_linea& stato, lettore_campi& lettore,
-                              const std::string& chiave) {
-    const chiave_senza_maiuscole piegata(chiave);
-    auto ha = [&](std::string_view parola) { return piegata.contiene(parola); };
+                              const std::string& chiave, std::uint32_t trovate) {
+    auto ha = [&](std::uint32_t parole) { return tutte(trovate, parole); };
     prove_chiavi prove;
-    prove.prova(ha("pendenza"), [&] { return riga_pendenza(s, log, stato, lettore); });
-    prove.prova(ha("curva") && s.j != 0, [&] { return riga_curva(s, log, stato, lettore, chiave); });
-    prove.prova(ha("montagna"), [&] { return riga_montagna(s, log, stato, lettore); });
-    prove.prova(ha("indicatori_v"), [&] { return riga_indicatori(s, log, lettore); });
-    prove.prova(ha("indicat") && ha("cartello"), [&] { return riga_indicazione(s, log, stato, lettore); });
+    prove.prova(ha(parole_corpo.bit({"pendenza"})), [&] { return riga_pendenza(s, log, stato, lettore); });
+    prove.prova(ha(parole_corpo.bit({"curva"})) && s.j != 0,
+                [&] { return riga_curva(s, log, stato, lettore, chiave); });
+    prove.prova(ha(parole_corpo.bit({"montagna"})), [&] { return riga_montagna(s, log, stato, lettore); });
+    prove.prova(ha(parole_corpo.bit({"indicatori_v"})), [&] { return riga_indicatori(s, log, lettore); });
+    prove.prova(ha(parole_corpo.bit({"indicat", "cartello"})),
+                [&] { return riga_indicazione(s, log, stato, lettore); });
     return prove.esito();
 }
 
@@ -91,8 +96,10 @@ esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view
 
     stato = stato_linea{};
     avvia_planimetria(s, stato);
-    return leggi_righe(log, lettore, file_sorgente::linea,
-                       [&](const std::string& chiave) { return prova_chiavi_corpo(s, log, stato, lettore, chiave); });
+    ultima_chiave parole(parole_corpo);
+    return leggi_righe(log, lettore, file_sorgente::linea, [&](const std::string& chiave) {
+        return prova_chiavi_corpo(s, log, stato, lettore, chiave, parole.in(chiave));
+    });
 }
 
 void completa_linea(scenario& s, stato_linea& stato) {

@@ -9,6 +9,9 @@ namespace {
 
 bool blanco(char c) { return c == ' ' || c == '\t'; }
 bool cifra(char c) { return c >= '0' && c <= '9'; }
+// Every byte that may end a field (blank, line end, comma) is at most ',':
+// the usual byte of a field is passed with one test.
+bool forse_fine_campo(char c) { return static_cast<unsigned char>(c) <= ','; }
 
 std::string_view senza_blanchi(std::string_view t) {
     while (!t.empty() && blanco(t.front())) t.remove_prefix(1);
@@ -28,8 +31,7 @@ std::string citazione(std::string_view t) {
 
 // Optional sign, digits with an optional point and fraction, at least one
 // digit; the fraction rounds halves to even.
-std::int32_t interpreta_numero(std::string_view testo) {
-    if (testo.empty()) return 0;
+std::int32_t interpreta_numero_esteso(std::string_view testo) {
     std::size_t i = 0;
     bool negativo = false;
     if (testo[i] == '+' || testo[i] == '-') negativo = testo[i++] == '-';
@@ -56,6 +58,23 @@ std::int32_t interpreta_numero(std::string_view testo) {
     return static_cast<std::int32_t>(intero);
 }
 
+// Most number fields are a few digits, perhaps after a minus: those are read
+// here at once, every other form by the whole rule.
+std::int32_t interpreta_numero(std::string_view testo) {
+    if (testo.empty()) return 0;
+    const bool negativo = testo[0] == '-';
+    const std::size_t da = negativo ? 1 : 0;
+    constexpr std::size_t cifre_sicure = 9;
+    if (testo.size() == da || testo.size() - da > cifre_sicure) return interpreta_numero_esteso(testo);
+    std::int32_t valore = 0;
+    for (std::size_t i = da; i < testo.size(); ++i) {
+        const auto c = static_cast<unsigned>(static_cast<unsigned char>(testo[i]) - '0');
+        if (c > 9) return interpreta_numero_esteso(testo);
+        valore = valore * 10 + static_cast<std::int32_t>(c);
+    }
+    return negativo ? -valore : valore;
+}
+
 }  // namespace
 
 lettore_campi::lettore_campi(std::string_view dati) : dati_(dati) {}
@@ -75,6 +94,16 @@ void lettore_campi::consuma_fine_riga() {
     if (dati_[pos_] == '\r' && pos_ + 1 < dati_.size() && dati_[pos_ + 1] == '\n') ++pos_;
     ++pos_;
     ++riga_;
+}
+
+std::size_t lettore_campi::fine_campo(bool blanco_finisce) const {
+    std::size_t i = pos_;
+    for (; i < dati_.size(); ++i) {
+        const char c = dati_[i];
+        if (!forse_fine_campo(c)) continue;
+        if (c == ',' || c == '\r' || c == '\n' || (blanco_finisce && blanco(c))) break;
+    }
+    return i;
 }
 
 void lettore_campi::salta_blanchi() {
@@ -109,7 +138,7 @@ std::string_view lettore_campi::leggi_vista() {
     inizia_campo();
     if (!fine() && dati_[pos_] == '"') return traccia(leggi_tra_virgolette());
     std::size_t inizio = pos_;
-    while (!fine() && dati_[pos_] != ',' && !a_fine_riga()) ++pos_;
+    pos_ = fine_campo(false);
     std::string_view campo = dati_.substr(inizio, pos_ - inizio);
     while (!campo.empty() && blanco(campo.back())) campo.remove_suffix(1);
     if (!fine()) {
@@ -128,7 +157,7 @@ std::int32_t lettore_campi::leggi_numero() {
         return traccia_numero(testo, interpreta_numero(testo));
     }
     std::size_t inizio = pos_;
-    while (!fine() && dati_[pos_] != ',' && !blanco(dati_[pos_]) && !a_fine_riga()) ++pos_;
+    pos_ = fine_campo(true);
     std::string_view campo = dati_.substr(inizio, pos_ - inizio);
     salta_blanchi();
     if (!fine()) {

@@ -54,6 +54,9 @@ private:
     bool a_fine_riga() const;
     void consuma_fine_riga();
     void salta_blanchi();
+    // Where the field from pos_ ends: at a comma or a line end, or also at
+    // a blank when blanco_finisce.
+    std::size_t fine_campo(bool blanco_finisce) const;
     void inizia_campo();
     std::string_view leggi_tra_virgolette();
     void conta_fini_riga(std::size_t da, std::size_t a);
@@ -72,16 +75,3 @@ private:
 // Containment tests on fields; the case-blind one folds A to Z only.
 bool contiene(std::string_view campo, std::string_view parola);
 bool contiene_senza_maiuscole(std::string_view campo, std::string_view parola);
-
-// A key folded once for the many case-blind tests of one row.
-class chiave_senza_maiuscole {
-public:
-    explicit chiave_senza_maiuscole(std::string_view chiave) : minuscola_(minuscolo_ascii(chiave)) {}
-    // The word must be in lower case already.
-    bool contiene(std::string_view parola_minuscola) const {
-        return minuscola_.find(parola_minuscola) != std::string::npos;
-    }
-
-private:
-    std::string minuscola_;
-};
