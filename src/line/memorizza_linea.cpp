@@ -95,7 +95,7 @@ esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view
     progressive_ordina(s);
 
     stato = stato_linea{};
-    avvia_planimetria(s, stato);
+    avvia_planimetria(s, stato, dati.size());
     ultima_chiave parole(parole_corpo);
     return leggi_righe(log, lettore, file_sorgente::linea, [&](const std::string& chiave) {
         return prova_chiavi_corpo(s, log, stato, lettore, chiave, parole.in(chiave));

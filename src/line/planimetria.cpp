@@ -81,9 +81,14 @@ double costante_classe(const std::string& chiave, bool& trovata) {
 
 }  // namespace
 
-void avvia_planimetria(scenario& s, stato_linea& stato) {
+void avvia_planimetria(scenario& s, stato_linea& stato, std::size_t byte_sorgente) {
     stato.cursore_planimetria = 2;
     if (s.j == 0) return;
+    // A curve row takes two runs down and seldom takes under sixteen bytes:
+    // with room for that many, the runs seldom move, and each page of them
+    // is touched once, which costs more than the runs themselves.
+    constexpr std::size_t byte_per_curva = 16;
+    stato.passi_da_fare.reserve(2 * (byte_sorgente / byte_per_curva) + 1);
     s.planimetria(0, 0) = valore_planimetria::da_intero(0);
     s.planimetria(0, 1) = valore_planimetria::da_intero(0);
     s.planimetria(1, 0) = valore_planimetria::da_intero(0);

@@ -7,8 +7,9 @@
 #include "reader/riga.h"
 #include "line/stato_linea.h"
 
-// The track starts at the origin heading along the second coordinate.
-void avvia_planimetria(scenario& s, stato_linea& stato);
+// The track starts at the origin heading along the second coordinate. The
+// size of the line source gives room for the runs the rows will take down.
+void avvia_planimetria(scenario& s, stato_linea& stato, std::size_t byte_sorgente);
 
 // The rows only take the plan's steps down (checking each run's metres);
 // fai_passi_planimetria makes them, on a thread of their own if need be,
