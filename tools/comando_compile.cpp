@@ -70,8 +70,9 @@ int comando_compile(const std::vector<std::string>& argomenti, piattaforma& p, s
     // warnings never change what it writes.
     const nomi_sorgenti nomi_righe{a.linea, a.treno};
     // The plan's file is written while its steps are made, and the others
-    // while the diagnostics are found; each takes its target's place only
-    // once the compile is complete. Both only read the compiled model.
+    // while the diagnostics are found; all take their targets' places once
+    // the compile is complete and every one is written. Both only read the
+    // compiled model.
     std::optional<std::string> guasto_scrittura;
     std::optional<file_preparato> planimetria;
     const auto segui = [&](const planimetria_in_corso& in_corso) {
@@ -81,10 +82,22 @@ int comando_compile(const std::vector<std::string>& argomenti, piattaforma& p, s
             guasto_scrittura = e.what();
         }
     };
-    const auto scrivi = [&](const risultato_percorso& r) {
-        if (guasto_scrittura || r.esito != esito_percorso::completo) return;
+    const auto scrivi = [&](const risultato_percorso& r, const std::function<void()>& attendi_planimetria) {
+        if (r.esito != esito_percorso::completo) return;
+        std::optional<std::string> guasto;
+        binari_preparati binari;
         try {
-            scrivi_binari(r.modello, p, a.cartella, planimetria ? &*planimetria : nullptr);
+            prepara_voci_e_celle(binari, r.modello, p, a.cartella);
+        } catch (const errore_file& e) {
+            guasto = e.what();
+        }
+        attendi_planimetria();
+        // The plan's file was begun first: its failure is the one told.
+        if (!guasto_scrittura) guasto_scrittura = guasto;
+        if (guasto_scrittura) return;
+        try {
+            prepara_planimetria(binari, r.modello, p, a.cartella, std::move(planimetria));
+            binari.posa();
         } catch (const errore_file& e) {
             guasto_scrittura = e.what();
         }

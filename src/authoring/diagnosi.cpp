@@ -333,8 +333,9 @@ compilazione_autore compila_per_autore(const testi_sorgente& testi, const std::s
     std::optional<in_parallelo> compito;
     if (intanto)
         compito.emplace([&] {
-            if (seguito) seguito->attendi();
-            intanto(c.risultato);
+            intanto(c.risultato, [&] {
+                if (seguito) seguito->attendi();
+            });
         });
     const righe_dei_file lette(c.righe);
     c.errori = diagnosi_errori(c.risultato, c.righe, lette, nomi);

@@ -172,14 +172,34 @@ file_preparato prepara_planimetria(const planimetria_in_corso& in_corso, piattaf
         in_corso.vista(), [&](std::int64_t metro) { in_corso.attendi(metro); }, p, percorso);
 }
 
-void scrivi_binari(const scenario& s, piattaforma& p, const std::string& cartella, file_preparato* planimetria) {
-    nomi_file nomi = nomi_scenario(s.nome_percorso, s.numero_treno);
-    if (planimetria)
-        planimetria->posa();
-    else if (s.j != 0)
-        prepara_planimetria(s.planimetria.vista(), {}, p, p.unisci_percorso(cartella, nomi.planimetria)).posa();
-    sostituisci_file(p, p.unisci_percorso(cartella, nomi.voci), codifica_voci(s.voci));
-    sostituisci_file(p, p.unisci_percorso(cartella, nomi.celle), codifica_celle(s.celle));
+void binari_preparati::posa() {
+    for (std::optional<file_preparato>* f : {&planimetria, &voci, &celle})
+        if (*f) (*f)->posa();
+}
+
+void prepara_voci_e_celle(binari_preparati& b, const scenario& s, piattaforma& p, const std::string& cartella) {
+    const nomi_file nomi = nomi_scenario(s.nome_percorso, s.numero_treno);
+    b.voci.emplace(prepara_file(p, p.unisci_percorso(cartella, nomi.voci), codifica_voci(s.voci)));
+    b.celle.emplace(prepara_file(p, p.unisci_percorso(cartella, nomi.celle), codifica_celle(s.celle)));
+}
+
+void prepara_planimetria(binari_preparati& b, const scenario& s, piattaforma& p, const std::string& cartella,
+                         std::optional<file_preparato> scritta) {
+    if (scritta) {
+        b.planimetria.emplace(std::move(*scritta));
+        return;
+    }
+    if (s.j == 0) return;
+    const std::string percorso =
+        p.unisci_percorso(cartella, nomi_scenario(s.nome_percorso, s.numero_treno).planimetria);
+    b.planimetria.emplace(prepara_planimetria(s.planimetria.vista(), {}, p, percorso));
+}
+
+void scrivi_binari(const scenario& s, piattaforma& p, const std::string& cartella) {
+    binari_preparati b;
+    prepara_planimetria(b, s, p, cartella);
+    prepara_voci_e_celle(b, s, p, cartella);
+    b.posa();
 }
 
 void memorizza_percorso(risultato_percorso& r, std::int32_t j, sorgenti_compilazione& sorgenti, piattaforma& p,

@@ -56,7 +56,23 @@ void memorizza_percorso(risultato_percorso& r, std::int32_t j, sorgenti_compilaz
 // place.
 file_preparato prepara_planimetria(const planimetria_in_corso& in_corso, piattaforma& p, const std::string& percorso);
 
-// The binary files of a complete compile, into the folder; the plan's is
-// put in place from planimetria when that was written already.
-void scrivi_binari(const scenario& s, piattaforma& p, const std::string& cartella,
-                   file_preparato* planimetria = nullptr);
+// The binary files of a complete compile, each whole in its temporary file
+// before any takes its target's place: a failure on the way leaves every
+// file as an earlier build left it.
+struct binari_preparati {
+    std::optional<file_preparato> planimetria;  // none when j is 0
+    std::optional<file_preparato> voci;
+    std::optional<file_preparato> celle;
+
+    // Into their targets' places, the plan's first.
+    void posa();
+};
+// The record table's and the cell track's.
+void prepara_voci_e_celle(binari_preparati& b, const scenario& s, piattaforma& p, const std::string& cartella);
+// The plan's, when j is not 0: scritta when it was written already (while
+// its steps were made), written here otherwise.
+void prepara_planimetria(binari_preparati& b, const scenario& s, piattaforma& p, const std::string& cartella,
+                         std::optional<file_preparato> scritta = std::nullopt);
+
+// The binary files of a complete compile, into the folder.
+void scrivi_binari(const scenario& s, piattaforma& p, const std::string& cartella);

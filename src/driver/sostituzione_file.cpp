@@ -1,6 +1,7 @@
 #include "driver/sostituzione_file.h"
 
 #include <algorithm>
+#include <mutex>
 #include <random>
 
 namespace {
@@ -14,12 +15,19 @@ constexpr std::uint64_t byte_da_riservare = std::uint64_t{1} << 20;
 constexpr std::string_view coda_temporaneo = ".part";
 constexpr std::size_t cifre_temporaneo = 16;
 
-std::string nome_temporaneo(const std::string& percorso) {
+std::uint64_t numero_casuale() {
     static std::mt19937_64 generatore{[] {
         std::random_device casuale;
         return (static_cast<std::uint64_t>(casuale()) << 32) ^ casuale();
     }()};
-    std::uint64_t n = generatore();
+    // Files may be written from two threads at once (compile's plan beside the others).
+    static std::mutex in_uso;
+    const std::lock_guard<std::mutex> chiave(in_uso);
+    return generatore();
+}
+
+std::string nome_temporaneo(const std::string& percorso) {
+    std::uint64_t n = numero_casuale();
     std::string cifre(cifre_temporaneo, '0');
     for (std::size_t i = cifre_temporaneo; i-- > 0; n >>= 4) cifre[i] = "0123456789abcdef"[n & 15];
     return percorso + "." + cifre + std::string(coda_temporaneo);
@@ -38,7 +46,11 @@ std::optional<std::string> bersaglio_temporaneo(std::string_view nome) {
 }
 
 void sostituisci_file(piattaforma& p, const std::string& percorso, std::string_view contenuto) {
-    sostituisci_file_a_blocchi(
+    prepara_file(p, percorso, contenuto).posa();
+}
+
+file_preparato prepara_file(piattaforma& p, const std::string& percorso, std::string_view contenuto) {
+    return prepara_file_a_blocchi(
         p, percorso,
         [&](const std::function<void(std::string_view)>& scrivi) {
             for (std::size_t da = 0; da < contenuto.size(); da += blocco_scrittura)

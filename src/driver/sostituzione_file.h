@@ -48,6 +48,7 @@ private:
     std::string percorso_;
     std::string temporaneo_;
 };
+file_preparato prepara_file(piattaforma& p, const std::string& percorso, std::string_view contenuto);
 file_preparato prepara_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci,
                                       std::uint64_t previsti = 0);
 

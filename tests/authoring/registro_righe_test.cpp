@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "authoring/diagnosi.h"
 #include "compile/compilazione.h"
@@ -10,6 +15,7 @@
 #include "driver/scrittore_testo.h"
 #include "model/righe.h"
 #include "scenario/sorgenti_incorporate.h"
+#include "support/compila_in_memoria.h"
 
 namespace {
 
@@ -72,13 +78,45 @@ TEST(CompilaPerAutore, IlCompitoAccantoVedeIlModelloEIlSuoGuastoPassa) {
     const testi_sorgente testi{codifica_testo(righe_linea()), treno_con_rallentamento()};
     const nomi_sorgenti nomi{"L.txt", "T.txt"};
     std::vector<cella> viste;
-    const compilazione_autore c = compila_per_autore(testi, "R", "1", 1, nomi,
-                                                     [&](const risultato_percorso& r) { viste = r.modello.celle; });
+    const compilazione_autore c =
+        compila_per_autore(testi, "R", "1", 1, nomi,
+                           [&](const risultato_percorso& r, const std::function<void()>&) { viste = r.modello.celle; });
     EXPECT_FALSE(viste.empty());
     EXPECT_TRUE(viste == c.risultato.modello.celle);
 
-    const auto guasto = [](const risultato_percorso&) { throw std::runtime_error("disk full"); };
+    const auto guasto = [](const risultato_percorso&, const std::function<void()>&) {
+        throw std::runtime_error("disk full");
+    };
     EXPECT_THROW(compila_per_autore(testi, "R", "1", 1, nomi, guasto), std::runtime_error);
+}
+
+// The task beside the diagnostics starts before whatever follows the plan
+// has ended, and its wait returns only once that has; with nothing
+// following (a short route), the wait returns at once.
+TEST(CompilaPerAutore, IlCompitoAccantoAttendeIlSeguitoSoloQuandoLoChiede) {
+    const nomi_sorgenti nomi{"L.txt", "T.txt"};
+    for (const int lunghezza : {5000, 200000}) {
+        SCOPED_TRACE(lunghezza);
+        std::atomic<bool> seguito_finito = false;
+        std::atomic<bool> compito_partito = false;
+        bool compito_prima = false;
+        bool finito_dopo_attesa = false;
+        const auto segui = [&](const planimetria_in_corso& in_corso) {
+            in_corso.attendi(std::numeric_limits<std::int64_t>::max());
+            const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!compito_partito && std::chrono::steady_clock::now() < limite) std::this_thread::yield();
+            compito_prima = compito_partito;
+            seguito_finito = true;
+        };
+        const auto intanto = [&](const risultato_percorso&, const std::function<void()>& attendi_seguito) {
+            compito_partito = true;
+            attendi_seguito();
+            finito_dopo_attesa = seguito_finito;
+        };
+        compila_per_autore({linea_con("", lunghezza), ""}, "R", "1", 1, nomi, intanto, segui);
+        EXPECT_EQ(finito_dopo_attesa, lunghezza >= 100000);
+        EXPECT_EQ(compito_prima, lunghezza >= 100000);
+    }
 }
 
 }  // namespace

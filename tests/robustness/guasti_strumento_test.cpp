@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,17 +37,32 @@ std::string nome_di(const std::string& percorso) {
 }
 std::string precedente(const std::string& nome) { return "earlier build's " + nome + "\r\n"; }
 
+// The embedded scenario's sources; lunga stretches its line to 110 km, where
+// compile writes the plan's file while its steps are made, beside the others.
+struct sorgenti_prova {
+    std::string linea = testo_linea;
+    std::string treno = testo_treno;
+};
+sorgenti_prova sorgenti_lunghe() {
+    sorgenti_prova s;
+    const std::string lunghezza = "lunghezza percorso,    45000";
+    const auto dove = s.linea.find(lunghezza);
+    if (dove == std::string::npos) throw std::logic_error("the embedded line has changed its length row");
+    s.linea.replace(dove, lunghezza.size(), "lunghezza percorso,   110000");
+    return s;
+}
+
 // A folder with the two sources in sorgenti/ and an earlier build's files in uscita/.
 struct banco {
     cartella_temporanea c;
     std::filesystem::path sorgenti = c.percorso() / "sorgenti";
     std::filesystem::path uscita = c.percorso() / "uscita";
 
-    banco() {
+    explicit banco(const sorgenti_prova& s = {}) {
         std::filesystem::create_directory(sorgenti);
         std::filesystem::create_directory(uscita);
-        scrivi_file(sorgenti / nomi.sorgente_linea, testo_linea);
-        scrivi_file(sorgenti / nomi.sorgente_treno, testo_treno);
+        scrivi_file(sorgenti / nomi.sorgente_linea, s.linea);
+        scrivi_file(sorgenti / nomi.sorgente_treno, s.treno);
         for (const auto& o : {nomi.planimetria, nomi.voci, nomi.celle}) scrivi_file(uscita / o, precedente(o));
     }
 
@@ -58,86 +74,104 @@ struct banco {
     }
 };
 
-class GuastiStrumento : public ::testing::Test {
+// A run with no failure: the files it leaves and its operations. On a long
+// route the plan's writes interleave with the others', but every file is
+// written before the first takes its place.
+struct riferimento {
+    std::map<std::string, std::string> nuovi;
+    std::vector<piattaforma_guasti::voce_registro> operazioni;
+};
+riferimento riferimento_di(const sorgenti_prova& s) {
+    banco b(s);
+    piattaforma_guasti p(b.c.stringa());
+    std::ostringstream out, err;
+    EXPECT_EQ(b.compila(p, out, err), uscita_ok) << err.str();
+    return {contenuto_cartella(b.uscita), p.registro()};
+}
+
+// The i-th operation of the reference run failed again: by its number where
+// one thread writes the files (per_file false), by its number among its own
+// file's operations where two do.
+void prova_guasto(const sorgenti_prova& s, const riferimento& rif, std::size_t i, guasto tipo, bool per_file) {
+    const auto& op = rif.operazioni[i - 1];
+    SCOPED_TRACE("operation " + std::to_string(i) + ": " + nome_operazione(op.tipo) + " " + nome_di(op.percorso));
+    const std::string file = piattaforma_guasti::file_di(op.percorso);
+    std::size_t n = i;
+    if (per_file)
+        n = static_cast<std::size_t>(
+            std::count_if(rif.operazioni.begin(), rif.operazioni.begin() + static_cast<std::ptrdiff_t>(i),
+                          [&](const auto& o) { return piattaforma_guasti::file_di(o.percorso) == file; }));
+    banco b(s);
+    piattaforma_guasti p(b.c.stringa());
+    p.guasta(n, tipo, per_file ? file : std::string());
+    std::ostringstream out, err;
+    EXPECT_EQ(b.compila(p, out, err), uscita_guasto);
+    EXPECT_EQ(out.str(), "") << "nothing may be reported as written";
+
+    const std::string motivo =
+        tipo == guasto::disco_pieno ? piattaforma_guasti::motivo_disco_pieno : piattaforma_guasti::motivo_iniettato;
+    const std::string messaggio = err.str();
+    EXPECT_EQ(std::count(messaggio.begin(), messaggio.end(), '\n'), 1) << messaggio;
+    EXPECT_TRUE(messaggio.starts_with("error: ")) << messaggio;
+    EXPECT_NE(messaggio.find(motivo), std::string::npos) << messaggio;
+    // A full disk fails the other thread's writes too, whose file may be the one told.
+    const bool uno_qualsiasi = per_file && tipo == guasto::disco_pieno;
+    EXPECT_TRUE(
+        messaggio.find(file) != std::string::npos ||
+        (uno_qualsiasi && std::any_of(rif.nuovi.begin(), rif.nuovi.end(),
+                                      [&](const auto& f) { return messaggio.find(f.first) != std::string::npos; })))
+        << messaggio;
+
+    std::size_t posati = 0;
+    for (std::size_t k = 0; k + 1 < i; ++k)
+        if (rif.operazioni[k].tipo == operazione::rinomina) ++posati;
+    const auto dopo = contenuto_cartella(b.uscita);
+    ASSERT_EQ(dopo.size(), rif.nuovi.size()) << "a temporary file was left behind";
+    std::size_t nuovi_trovati = 0;
+    for (const auto& [f, byte] : rif.nuovi) {
+        ASSERT_TRUE(dopo.contains(f)) << f;
+        const bool nuovo = dopo.at(f) == byte;
+        EXPECT_TRUE(nuovo || dopo.at(f) == precedente(f)) << f << " holds " << dopo.at(f).size() << " bytes";
+        nuovi_trovati += nuovo ? 1 : 0;
+    }
+    EXPECT_EQ(nuovi_trovati, posati) << "exactly the files put in place before the failure are new";
+    const auto sorgenti = contenuto_cartella(b.sorgenti);
+    EXPECT_TRUE(sorgenti.at(nomi.sorgente_linea) == s.linea);
+    EXPECT_TRUE(sorgenti.at(nomi.sorgente_treno) == s.treno);
+}
+
+// The embedded route, where one thread writes the files, and a long one,
+// where the plan's file is written beside the others.
+class GuastiStrumento : public ::testing::TestWithParam<bool> {
 protected:
-    static void SetUpTestSuite() {
-        banco b;
-        piattaforma_guasti p(b.c.stringa());
-        std::ostringstream out, err;
-        ASSERT_EQ(b.compila(p, out, err), uscita_ok) << err.str();
-        nuovi_ = new std::map<std::string, std::string>(contenuto_cartella(b.uscita));
-        operazioni_ = new std::vector<piattaforma_guasti::voce_registro>(p.registro());
-    }
-    static void TearDownTestSuite() {
-        delete nuovi_;
-        delete operazioni_;
-    }
-
-    static void prova_guasto(std::size_t n, guasto tipo) {
-        const auto& op = (*operazioni_)[n - 1];
-        SCOPED_TRACE("operation " + std::to_string(n) + ": " + nome_operazione(op.tipo) + " " + nome_di(op.percorso));
-        banco b;
-        piattaforma_guasti p(b.c.stringa());
-        p.guasta(n, tipo);
-        std::ostringstream out, err;
-        EXPECT_EQ(b.compila(p, out, err), uscita_guasto);
-        EXPECT_EQ(out.str(), "") << "nothing may be reported as written";
-
-        const std::string motivo =
-            tipo == guasto::disco_pieno ? piattaforma_guasti::motivo_disco_pieno : piattaforma_guasti::motivo_iniettato;
-        std::string nome = nome_di(op.percorso);
-        if (nome.ends_with(".part")) nome.resize(nome.size() - 5);
-        const std::string messaggio = err.str();
-        EXPECT_EQ(std::count(messaggio.begin(), messaggio.end(), '\n'), 1) << messaggio;
-        EXPECT_TRUE(messaggio.starts_with("error: ")) << messaggio;
-        EXPECT_NE(messaggio.find(nome), std::string::npos) << messaggio;
-        EXPECT_NE(messaggio.find(motivo), std::string::npos) << messaggio;
-
-        std::size_t posati = 0;
-        for (std::size_t i = 0; i + 1 < n; ++i)
-            if ((*operazioni_)[i].tipo == operazione::rinomina) ++posati;
-        const auto dopo = contenuto_cartella(b.uscita);
-        ASSERT_EQ(dopo.size(), nuovi_->size()) << "a temporary file was left behind";
-        std::size_t nuovi_trovati = 0;
-        for (const auto& [f, byte] : *nuovi_) {
-            ASSERT_TRUE(dopo.contains(f)) << f;
-            const bool nuovo = dopo.at(f) == byte;
-            EXPECT_TRUE(nuovo || dopo.at(f) == precedente(f)) << f << " holds " << dopo.at(f).size() << " bytes";
-            nuovi_trovati += nuovo ? 1 : 0;
-        }
-        EXPECT_EQ(nuovi_trovati, posati) << "exactly the files put in place before the failure are new";
-        const auto sorgenti = contenuto_cartella(b.sorgenti);
-        EXPECT_TRUE(sorgenti.at(nomi.sorgente_linea) == testo_linea);
-        EXPECT_TRUE(sorgenti.at(nomi.sorgente_treno) == testo_treno);
-    }
-
-    static std::map<std::string, std::string>* nuovi_;
-    static std::vector<piattaforma_guasti::voce_registro>* operazioni_;
+    sorgenti_prova sorgenti() const { return GetParam() ? sorgenti_lunghe() : sorgenti_prova{}; }
 };
 
-std::map<std::string, std::string>* GuastiStrumento::nuovi_ = nullptr;
-std::vector<piattaforma_guasti::voce_registro>* GuastiStrumento::operazioni_ = nullptr;
-
-TEST_F(GuastiStrumento, OgniOperazioneCheFallisce) {
-    ASSERT_EQ(nuovi_->size(), 3u);
-    for (std::size_t n = 1; n <= operazioni_->size(); ++n) prova_guasto(n, guasto::fallisce);
+TEST_P(GuastiStrumento, OgniOperazioneCheFallisce) {
+    const sorgenti_prova s = sorgenti();
+    const riferimento rif = riferimento_di(s);
+    ASSERT_EQ(rif.nuovi.size(), 3u);
+    for (std::size_t n = 1; n <= rif.operazioni.size(); ++n) prova_guasto(s, rif, n, guasto::fallisce, GetParam());
 }
 
-TEST_F(GuastiStrumento, DiscoPienoAOgniScrittura) {
-    for (std::size_t n = 1; n <= operazioni_->size(); ++n)
-        if ((*operazioni_)[n - 1].tipo == operazione::scrivi) prova_guasto(n, guasto::disco_pieno);
+TEST_P(GuastiStrumento, DiscoPienoAOgniScrittura) {
+    const sorgenti_prova s = sorgenti();
+    const riferimento rif = riferimento_di(s);
+    for (std::size_t n = 1; n <= rif.operazioni.size(); ++n)
+        if (rif.operazioni[n - 1].tipo == operazione::scrivi) prova_guasto(s, rif, n, guasto::disco_pieno, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Percorsi, GuastiStrumento, ::testing::Values(false, true), [](const auto& info) {
+    return info.param ? std::string("lungo") : std::string("incorporato");
+});
 
 // On a long route the plan's file is written while the compile runs. When
 // its stamp conflicts, no scenario file may be written: that file is
 // dropped, and a failure in writing it is not reported, since nothing was to
 // be written.
 TEST(GuastiStrumentoConflitto, LaPiantaScrittaPrimaSparisceEIlSuoGuastoNonConta) {
-    std::string linea = testo_linea;
-    const std::string lunghezza = "lunghezza percorso,    45000";
-    ASSERT_NE(linea.find(lunghezza), std::string::npos);
-    linea.replace(linea.find(lunghezza), lunghezza.size(), "lunghezza percorso,   110000");
-    std::string treno = testo_treno;
+    sorgenti_prova lunghe = sorgenti_lunghe();
+    std::string& treno = lunghe.treno;
     const std::string segnale = "segnale,    4950,   1, 4, 1,  0, 0,    0,  0,0,0, 0";
     const std::size_t dove = treno.find(segnale);
     ASSERT_NE(dove, std::string::npos);
@@ -150,9 +184,7 @@ TEST(GuastiStrumentoConflitto, LaPiantaScrittaPrimaSparisceEIlSuoGuastoNonConta)
                       operazioni[n - 1].tipo == operazione::elimina))
             continue;
         SCOPED_TRACE("operation " + std::to_string(n));
-        banco b;
-        scrivi_file(b.sorgenti / nomi.sorgente_linea, linea);
-        scrivi_file(b.sorgenti / nomi.sorgente_treno, treno);
+        banco b(lunghe);
         piattaforma_guasti p(b.c.stringa());
         p.guasta(n);
         std::ostringstream out, err;

@@ -1,6 +1,10 @@
 #include "support/piattaforma_guasti.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "driver/sostituzione_file.h"
 
 class piattaforma_guasti::file_guasti final : public file_in_scrittura {
 public:
@@ -38,14 +42,22 @@ private:
 piattaforma_guasti::piattaforma_guasti(std::string cartella)
     : reale_(crea_piattaforma_locale()), cartella_(std::move(cartella)) {}
 
-void piattaforma_guasti::guasta(std::size_t n, guasto tipo) {
+void piattaforma_guasti::guasta(std::size_t n, guasto tipo, std::string solo_file) {
     guasto_a_ = n;
     tipo_guasto_ = tipo;
+    solo_file_ = std::move(solo_file);
+}
+
+std::string piattaforma_guasti::file_di(const std::string& percorso) {
+    const std::string nome = std::filesystem::path(percorso).filename().string();
+    return bersaglio_temporaneo(nome).value_or(nome);
 }
 
 bool piattaforma_guasti::conta(operazione tipo, const std::string& percorso) {
+    const std::lock_guard<std::mutex> chiave(registro_in_uso_);
     registro_.push_back({tipo, percorso});
-    bool tocca = registro_.size() == guasto_a_;
+    if (solo_file_.empty() || file_di(percorso) == solo_file_) ++contate_;
+    const bool tocca = contate_ == guasto_a_ && (solo_file_.empty() || file_di(percorso) == solo_file_);
     // A full disk is a write's failure; on any other operation it injects nothing.
     return tocca && (tipo_guasto_ == guasto::fallisce || tipo == operazione::scrivi);
 }

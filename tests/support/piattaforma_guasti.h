@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +33,13 @@ public:
     explicit piattaforma_guasti(std::string cartella);
 
     // Fails the operation numbered n (from 1); 0 fails nothing. A full disk
-    // applies only when operation n is a write.
-    void guasta(std::size_t n, guasto tipo = guasto::fallisce);
+    // applies only when operation n is a write. With solo_file, n counts only
+    // the operations on that file (by its name, a temporary file by its
+    // target's), which stays the same where files are written from two
+    // threads at once.
+    void guasta(std::size_t n, guasto tipo = guasto::fallisce, std::string solo_file = {});
+    // The file an operation's path is about: its name, a temporary file's target.
+    static std::string file_di(const std::string& percorso);
 
     // Every counted operation so far, in order, the failed one included.
     const std::vector<voce_registro>& registro() const { return registro_; }
@@ -66,8 +73,12 @@ private:
     std::unique_ptr<piattaforma> reale_;
     std::string cartella_;
     std::size_t guasto_a_ = 0;
+    std::string solo_file_;
+    std::size_t contate_ = 0;
     guasto tipo_guasto_ = guasto::fallisce;
-    bool disco_pieno_ = false;
+    std::atomic<bool> disco_pieno_ = false;
+    // The compile writes its files from two threads on a long route.
+    std::mutex registro_in_uso_;
     std::vector<voce_registro> registro_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,13 @@ public:
     std::string unisci_percorso(const std::string& cartella, const std::string& nome) override {
         return cartella + "/" + nome;
     }
-    bool esiste_file(const std::string& percorso) override { return file.count(percorso) != 0; }
+    bool esiste_file(const std::string& percorso) override {
+        const std::lock_guard<std::mutex> chiave(in_uso_);
+        return file.count(percorso) != 0;
+    }
     using piattaforma::leggi_file;
     std::string leggi_file(const std::string& percorso, const limite_lettura& limite) override {
+        const std::lock_guard<std::mutex> chiave(in_uso_);
         operazioni.push_back("leggi " + percorso);
         auto it = file.find(percorso);
         if (it == file.end()) throw errore_file("read", percorso, "No such file");
@@ -36,6 +41,7 @@ public:
         return it->second;
     }
     std::unique_ptr<file_in_scrittura> crea_file(const std::string& percorso) override {
+        const std::lock_guard<std::mutex> chiave(in_uso_);
         operazioni.push_back("crea " + percorso);
         const auto barra = percorso.rfind('/');
         const auto bersaglio = bersaglio_temporaneo(percorso.substr(barra == std::string::npos ? 0 : barra + 1));
@@ -47,15 +53,18 @@ public:
         return std::make_unique<scrittura>(file[percorso]);
     }
     void rinomina_file(const std::string& da, const std::string& a) override {
+        const std::lock_guard<std::mutex> chiave(in_uso_);
         operazioni.push_back("rinomina " + a);
         file[a] = file.at(da);
         file.erase(da);
     }
     void elimina_file(const std::string& percorso) override {
+        const std::lock_guard<std::mutex> chiave(in_uso_);
         operazioni.push_back("elimina " + percorso);
         file.erase(percorso);
     }
     std::vector<std::string> elenca_cartella(const std::string& cartella) override {
+        const std::lock_guard<std::mutex> chiave(in_uso_);
         std::vector<std::string> nomi;
         const std::string prefisso = cartella + "/";
         for (const auto& [percorso, byte] : file)
@@ -71,6 +80,8 @@ public:
     void messaggio(const std::string&) override {}
 
 private:
+    // On a long route compile writes the plan's file and the others from two threads.
+    std::mutex in_uso_;
     struct scrittura final : file_in_scrittura {
         explicit scrittura(std::string& d) : dati(d) {}
         void scrivi(std::string_view byte) override { dati += byte; }
