@@ -3,8 +3,11 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
+#include <system_error>
 
 #include "compile/in_parallelo.h"
+#include "driver/memoria_azzerata.h"
 #include "driver/nomi_file.h"
 #include "driver/sostituzione_file.h"
 #include "line/memorizza_linea.h"
@@ -57,6 +60,19 @@ public:
         avanzamento_->chiudi();
     }
 
+    // The plan has just been made. On a long route its pages are taken on a
+    // thread of their own while the rows are read, when the second core is
+    // idle, rather than by the steps one large page at a time.
+    void prepara() {
+        if (s_.planimetria.metri < metri_per_un_thread) return;
+        const std::span<const double> valori = s_.planimetria.elementi.valori();
+        try {
+            pagine_.emplace([valori] { prepara_pagine(valori.data(), valori.size_bytes()); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the steps take the pages as they write them.
+        }
+    }
+
     // The line half has taken every step down: their tags are final.
     void avvia() {
         if (metri_da_fare(stato_) < metri_per_un_thread) return;
@@ -87,11 +103,13 @@ private:
     const seguito_planimetria& segui_;
     std::shared_ptr<avanzamento_passi> avanzamento_ = std::make_shared<avanzamento_passi>();
     std::optional<in_parallelo> thread_;
+    std::optional<in_parallelo> pagine_;
 };
 
 void compila_le_due_meta(scenario& s, registro_problemi& log, sorgenti_compilazione& sorgenti, stato_linea& linea,
                          passi_in_sospeso& planimetria) {
-    esito_riga esito = memorizza_linea(s, log, sorgenti.leggi(file_sorgente::linea), linea);
+    esito_riga esito =
+        memorizza_linea(s, log, sorgenti.leggi(file_sorgente::linea), linea, [&] { planimetria.prepara(); });
     sorgenti.elimina(file_sorgente::linea);
     if (esito == esito_riga::ritorna) return;
     completa_linea(s, linea);

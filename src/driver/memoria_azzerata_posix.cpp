@@ -58,6 +58,17 @@ void* riserva_azzerata(std::size_t byte) {
     return p;
 }
 
+void prepara_pagine(const void* p, std::size_t byte) noexcept {
+#ifdef MADV_POPULATE_WRITE
+    // Only the mapped blocks, which start on a page boundary; an older
+    // kernel refuses the advice, and the pages come as they are written.
+    if (p != nullptr && da_mappare(byte)) madvise(const_cast<void*>(p), arrotonda_pagine(byte), MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)byte;
+#endif
+}
+
 void libera_azzerata(void* p, std::size_t byte) noexcept {
     if (p == nullptr) return;
     if (da_mappare(byte)) {

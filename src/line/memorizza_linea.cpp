@@ -83,7 +83,8 @@ esito_riga cerca_generale(registro_problemi& log, lettore_campi& lettore) {
 
 }  // namespace
 
-esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view dati, stato_linea& stato) {
+esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view dati, stato_linea& stato,
+                           const std::function<void()>& dopo_generale) {
     s.voci[voce_percorso].testo = s.nome_percorso;
     s.voci[voce_treno].testo = s.numero_treno;
     lettore_campi lettore(dati);
@@ -93,6 +94,7 @@ esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view
     if (leggi_sezione_generale(s, log, lettore) == esito_riga::ritorna) return esito_riga::ritorna;
     if (!s.celle_create()) throw errore_esecuzione("the general section gives no route length (\"lunghezza percorso\")");
     progressive_ordina(s);
+    if (dopo_generale) dopo_generale();
 
     stato = stato_linea{};
     avvia_planimetria(s, stato, dati.size());

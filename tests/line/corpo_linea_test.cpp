@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "compile/in_parallelo.h"
+#include "line/memorizza_linea.h"
+#include "line/planimetria.h"
 #include "output/file_binari.h"
 #include "support/compila_in_memoria.h"
 
@@ -156,6 +158,43 @@ TEST(Planimetria, SeguitaMentreEFattaDaIByteDellaFinita) {
         seguito->attendi();
         EXPECT_TRUE(seguiti == codifica_planimetria(r.modello.planimetria)) << c.nome;
         EXPECT_EQ(seguiti.size(), byte_planimetria(r.modello.planimetria.vista())) << c.nome;
+    }
+}
+
+// Once the general section is read the cells and the plan are made, and no
+// body row is read yet: what runs then (compile takes the plan's pages)
+// sees the route's size and no step. Without a general section it never runs.
+TEST(MemorizzaLinea, DopoLaSezioneGeneraleCelleEPiantaSenzaCorpo) {
+    struct caso {
+        const char* nome;
+        std::string linea;
+        int chiamate;
+    };
+    const caso casi[] = {
+        {"a line", linea_con("curvad1, 100, 20\r\n", 5000), 1},
+        {"no general section", "[corpo]\r\npendenza, 0, 5\r\n", 0},
+    };
+    for (const caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scenario s;
+        s.j = 1;
+        registro_problemi log;
+        stato_linea stato;
+        int chiamate = 0;
+        std::int64_t metri = 0;
+        std::size_t celle = 0;
+        memorizza_linea(s, log, c.linea, stato, [&] {
+            ++chiamate;
+            metri = s.planimetria.metri;
+            celle = s.celle.size();
+            EXPECT_EQ(metri_da_fare(stato), 0);
+        });
+        EXPECT_EQ(chiamate, c.chiamate);
+        if (chiamate == 0) continue;
+        EXPECT_GT(metri, 5000);
+        EXPECT_EQ(metri, s.planimetria.metri);
+        EXPECT_EQ(celle, s.celle.size());
+        EXPECT_GT(metri_da_fare(stato), 0);
     }
 }
 
