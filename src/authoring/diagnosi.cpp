@@ -312,7 +312,7 @@ std::string testo_diagnosi(const diagnosi& d, const nomi_sorgenti& nomi) {
     return t + ": " + d.messaggio;
 }
 
-compilazione_autore compila_per_autore(const testi_sorgente& testi, const std::string& nome_percorso,
+compilazione_autore compila_per_autore(testi_sorgente testi, const std::string& nome_percorso,
                                        const std::string& numero_treno, std::int32_t j, const nomi_sorgenti& nomi,
                                        const mentre_diagnosi& intanto, const seguito_planimetria& segui) {
     compilazione_autore c;
@@ -327,7 +327,9 @@ compilazione_autore compila_per_autore(const testi_sorgente& testi, const std::s
                 // No thread to be had: nothing follows the plan, which is no fault of the sources.
             }
         };
-    sorgenti_prestate sorgenti(testi.linea, testi.treno);
+    // The record keeps the sources its fields view: handed over, not copied.
+    const viste_sorgente viste{c.righe.affida(std::move(testi.linea)), c.righe.affida(std::move(testi.treno))};
+    sorgenti_prestate sorgenti(viste.linea, viste.treno);
     compila_in(c.risultato, nome_percorso, numero_treno, j, sorgenti, &c.righe, avvia_seguito);
     c.risultato.registro.righe = nullptr;
     std::optional<in_parallelo> compito;
@@ -339,7 +341,7 @@ compilazione_autore compila_per_autore(const testi_sorgente& testi, const std::s
         });
     const righe_dei_file lette(c.righe);
     c.errori = diagnosi_errori(c.risultato, c.righe, lette, nomi);
-    c.avvisi = diagnosi_avvisi(trova_avvisi(testi, c.risultato.modello, c.risultato.registro, c.righe, lette, nomi));
+    c.avvisi = diagnosi_avvisi(trova_avvisi(viste, c.risultato.modello, c.risultato.registro, c.righe, lette, nomi));
     if (compito) compito->attendi();
     if (seguito) seguito->attendi();
     return c;

@@ -59,7 +59,7 @@ struct compilazione_autore {
 // ended, or at once when it never ran, and throws what segui threw. What
 // either throws is thrown on once the diagnostics are found.
 using mentre_diagnosi = std::function<void(const risultato_percorso&, const std::function<void()>& attendi_seguito)>;
-compilazione_autore compila_per_autore(const testi_sorgente& testi, const std::string& nome_percorso,
+compilazione_autore compila_per_autore(testi_sorgente testi, const std::string& nome_percorso,
                                        const std::string& numero_treno, std::int32_t j, const nomi_sorgenti& nomi,
                                        const mentre_diagnosi& intanto = {}, const seguito_planimetria& segui = {});
 

@@ -57,12 +57,12 @@ private:
 // is copied, nothing deleted.
 class sorgenti_prestate final : public sorgenti_compilazione {
 public:
-    sorgenti_prestate(const std::string& linea, const std::string& treno) : linea_(linea), treno_(treno) {}
+    sorgenti_prestate(std::string_view linea, std::string_view treno) : linea_(linea), treno_(treno) {}
     bool esiste(file_sorgente) override { return true; }
     std::string_view leggi(file_sorgente quale) override { return quale == file_sorgente::linea ? linea_ : treno_; }
     void elimina(file_sorgente) override {}
 
 private:
-    const std::string& linea_;
-    const std::string& treno_;
+    std::string_view linea_;
+    std::string_view treno_;
 };

@@ -55,10 +55,22 @@ struct registro_righe {
     // would not be.
     using testo_conservato = std::vector<char, allocatore_azzerato<char>>;
     std::vector<std::unique_ptr<const testo_conservato>> sorgenti;
+    // Sources handed to the record whole before the compile, which reads them
+    // where they stand.
+    std::vector<std::unique_ptr<const std::string>> sorgenti_affidate;
 
-    // Sized first, which writes nothing into the fresh memory, then copied
-    // whole: built from the range, the vector would copy byte by byte.
+    // A source that the record keeps from now on, as it is.
+    std::string_view affida(std::string sorgente) {
+        return *sorgenti_affidate.emplace_back(std::make_unique<const std::string>(std::move(sorgente)));
+    }
+
+    // The source the fields will view: one handed over already as it stands,
+    // any other copied. Sized first, which writes nothing into the fresh
+    // memory, then copied whole: built from the range, the vector would copy
+    // byte by byte.
     std::string_view conserva(std::string_view sorgente) {
+        for (const auto& affidata : sorgenti_affidate)
+            if (sorgente.data() == affidata->data() && sorgente.size() == affidata->size()) return sorgente;
         auto t = std::make_unique<testo_conservato>(sorgente.size());
         if (!sorgente.empty()) std::memcpy(t->data(), sorgente.data(), sorgente.size());
         const auto& conservato = *sorgenti.emplace_back(std::move(t));

@@ -72,6 +72,27 @@ TEST(RegistroRighe, ITestiDeiCampiSopravvivonoAlleSorgentiEAUnoSpostamento) {
     EXPECT_EQ(traccia[2].riga, 2);
 }
 
+// A source handed to the record whole is read where it stands, never
+// copied, and its fields outlive a move of the record; any other source is
+// copied.
+TEST(RegistroRighe, UnaSorgenteAffidataSiLeggeDovEENonSiCopia) {
+    registro_righe spostato;
+    std::string_view affidata;
+    {
+        registro_righe righe;
+        affidata = righe.affida("[generale]\nlunghezza percorso,1000\n[corpo]\nab,1");
+        const std::string altra = "x";
+        sorgenti_prestate sorgenti(affidata, altra);
+        compila("R", "1", 1, sorgenti, &righe);
+        EXPECT_EQ(righe.sorgenti.size(), 1u) << "only the train source is copied";
+        spostato = std::move(righe);
+    }
+    const traccia_campi& traccia = spostato.traccia(file_sorgente::linea);
+    ASSERT_FALSE(traccia.empty());
+    EXPECT_EQ(traccia.back().testo, "1");
+    EXPECT_EQ(traccia.back().testo.data(), affidata.data() + affidata.size() - 1);
+}
+
 // What runs beside the diagnostics (compile's writing of the files) sees the
 // finished compile, and its failure is not lost on the other thread.
 TEST(CompilaPerAutore, IlCompitoAccantoVedeIlModelloEIlSuoGuastoPassa) {
