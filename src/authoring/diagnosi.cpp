@@ -94,7 +94,7 @@ std::string fine_fuori(const riga_letta& riga, const scenario& s) {
 }
 
 // The kilometric progressive row off the 50 m grid, as written.
-const riga_letta* progressiva_fuori_griglia(const std::vector<riga_letta>& righe) {
+const riga_letta* progressiva_fuori_griglia(std::span<const riga_letta> righe) {
     for (const riga_letta& r : righe) {
         const std::string_view c = r.chiave().testo;
         if (!r.generale || !contiene(c, "progressiva") || !r.valore(3)) continue;
@@ -106,7 +106,7 @@ const riga_letta* progressiva_fuori_griglia(const std::vector<riga_letta>& righe
 
 // The speed row whose value a failing fill was writing: the one before the
 // row in hand, or the last one when the fill completed the route.
-const riga_letta* velocita_in_vigore(const std::vector<riga_letta>& righe, const std::optional<riga_sorgente>& in_corso) {
+const riga_letta* velocita_in_vigore(std::span<const riga_letta> righe, const std::optional<riga_sorgente>& in_corso) {
     const riga_letta* in_vigore = nullptr;
     for (const riga_letta& r : righe) {
         if (!r.riconosciuta() || !contiene_senza_maiuscole(r.chiave().testo, "velocit")) continue;
@@ -146,7 +146,7 @@ struct contesto {
 std::string stazione_precedente(const contesto& c, const riga_letta& riga) {
     std::size_t slot = 1;
     const riga_letta* prima = nullptr;
-    for (const riga_letta& r : c.lette.treno) {
+    for (const riga_letta& r : c.lette.treno()) {
         if (&r == &riga) break;
         if (r.riconosciuta() && contiene_senza_maiuscole(r.chiave().testo, "stazione")) ++slot, prima = &r;
     }
@@ -190,7 +190,7 @@ diagnosi errore_di(const contesto& c, const problema& p) {
             if (riga) d.messaggio += stazione_precedente(c, *riga);
             return d;
         case problema_progressiva_fuori_griglia:
-            if (const riga_letta* prog = progressiva_fuori_griglia(c.lette.linea)) {
+            if (const riga_letta* prog = progressiva_fuori_griglia(c.lette.linea())) {
                 lega(d, prog);
                 d.messaggio += ": start " + std::to_string(*prog->valore(1)) + " m, chainage " +
                                std::to_string(*prog->valore(2)) + " m";
@@ -207,7 +207,7 @@ diagnosi errore_di(const contesto& c, const problema& p) {
             return d;
         case problema_guasto:
             if (dettaglio.find("a speed limit / 5") != std::string::npos)
-                if (const riga_letta* v = velocita_in_vigore(c.lette.treno, p.riga); v && v->valore(2)) {
+                if (const riga_letta* v = velocita_in_vigore(c.lette.treno(), p.riga); v && v->valore(2)) {
                     lega(d, v);
                     const std::int32_t kmh = *v->valore(2);
                     d.messaggio += ": speed " + std::to_string(kmh) + " km/h, stored as " +
@@ -259,7 +259,7 @@ void svuota_righe(std::string& testo, std::int64_t da, std::int64_t a) {
 
 bool togli_riga(testi_sorgente& testi, const compilazione_autore& c, const diagnosi& d) {
     if (!d.file || d.riga == 0) return false;
-    const std::vector<riga_letta> righe = righe_lette(c.righe, *d.file);
+    const elenco_righe righe = righe_lette(c.righe, *d.file);
     const riga_letta* r = riga_a(righe, d.riga);
     svuota_righe(*d.file == file_sorgente::linea ? testi.linea : testi.treno, d.riga, r ? r->ultima_riga() : d.riga);
     return true;

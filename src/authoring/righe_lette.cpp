@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <iterator>
 
+namespace {
+
+std::size_t chiavi_lette(const registro_righe& righe, file_sorgente file) {
+    const traccia_campi& traccia = righe.traccia(file);
+    return static_cast<std::size_t>(std::count_if(traccia.begin(), traccia.end(),
+                                                  [](const campo_letto& c) { return c.ruolo == ruolo_campo::chiave; }));
+}
+
 // A row's values follow its key in the trace: fields passed over come only
 // before a key (or at the end of the data), so each row is one run.
-std::vector<riga_letta> righe_lette(const registro_righe& righe, file_sorgente file) {
+void aggiungi_righe(elenco_righe& elenco, const registro_righe& righe, file_sorgente file) {
     const traccia_campi& traccia = righe.traccia(file);
-    std::vector<riga_letta> elenco;
-    // One row a key: counted first, so that the rows are laid down once.
-    elenco.reserve(static_cast<std::size_t>(std::count_if(
-        traccia.begin(), traccia.end(), [](const campo_letto& c) { return c.ruolo == ruolo_campo::chiave; })));
     bool generale = file == file_sorgente::linea;
     for (std::size_t i = 0; i < traccia.size(); ++i) {
         if (traccia[i].ruolo != ruolo_campo::chiave) continue;
@@ -21,11 +25,27 @@ std::vector<riga_letta> righe_lette(const registro_righe& righe, file_sorgente f
         if (intestazione(traccia[i].testo)) generale = false;
         i = fine - 1;
     }
+}
+
+}  // namespace
+
+// One row a key: counted first, so that the rows are laid down once.
+elenco_righe righe_lette(const registro_righe& righe, file_sorgente file) {
+    elenco_righe elenco;
+    elenco.reserve(chiavi_lette(righe, file));
+    aggiungi_righe(elenco, righe, file);
     return elenco;
 }
 
+righe_dei_file::righe_dei_file(const registro_righe& righe) {
+    tutte_.reserve(chiavi_lette(righe, file_sorgente::linea) + chiavi_lette(righe, file_sorgente::treno));
+    aggiungi_righe(tutte_, righe, file_sorgente::linea);
+    della_linea_ = tutte_.size();
+    aggiungi_righe(tutte_, righe, file_sorgente::treno);
+}
+
 // The rows come in the order read, so their lines never go down.
-const riga_letta* riga_a(const std::vector<riga_letta>& righe, std::int64_t riga) {
+const riga_letta* riga_a(std::span<const riga_letta> righe, std::int64_t riga) {
     auto dopo = std::upper_bound(righe.begin(), righe.end(), riga,
                                  [](std::int64_t r, const riga_letta& letta) { return r < letta.riga(); });
     if (dopo == righe.begin() || std::prev(dopo)->riga() != riga) return nullptr;

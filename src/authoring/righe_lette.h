@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/memoria_azzerata.h"
 #include "model/righe.h"
 
 // One row as the reader met it: its key field and the value fields read for
@@ -30,21 +31,30 @@ struct riga_letta {
     riga_sorgente dove() const { return {file, riga()}; }
 };
 
-// The rows of one source file, from the reader's trace.
-std::vector<riga_letta> righe_lette(const registro_righe& righe, file_sorgente file);
+// The rows of one source file, from the reader's trace. A long source has
+// tens of thousands, so they take their memory as the trace does.
+using elenco_righe = std::vector<riga_letta, allocatore_azzerato<riga_letta>>;
+elenco_righe righe_lette(const registro_righe& righe, file_sorgente file);
 
-// The rows of both source files, made once for every reader of them.
-struct righe_dei_file {
-    std::vector<riga_letta> linea;
-    std::vector<riga_letta> treno;
+// The rows of both source files, made once for every reader of them, in one
+// block: the line source's, then the train source's.
+class righe_dei_file {
+public:
+    explicit righe_dei_file(const registro_righe& righe);
+    std::span<const riga_letta> di(file_sorgente f) const {
+        const std::span<const riga_letta> tutte(tutte_);
+        return f == file_sorgente::linea ? tutte.first(della_linea_) : tutte.subspan(della_linea_);
+    }
+    std::span<const riga_letta> linea() const { return di(file_sorgente::linea); }
+    std::span<const riga_letta> treno() const { return di(file_sorgente::treno); }
 
-    explicit righe_dei_file(const registro_righe& righe)
-        : linea(righe_lette(righe, file_sorgente::linea)), treno(righe_lette(righe, file_sorgente::treno)) {}
-    const std::vector<riga_letta>& di(file_sorgente f) const { return f == file_sorgente::linea ? linea : treno; }
+private:
+    elenco_righe tutte_;
+    std::size_t della_linea_ = 0;
 };
 
 // The last row whose key stands on the given line.
-const riga_letta* riga_a(const std::vector<riga_letta>& righe, std::int64_t riga);
+const riga_letta* riga_a(std::span<const riga_letta> righe, std::int64_t riga);
 
 // A field in key position that holds a section header ("[pendenze]").
 bool intestazione(std::string_view campo);

@@ -487,7 +487,7 @@ private:
     std::int64_t lunghezza_;
     std::vector<riga_sorgente> righe_stazioni_;
     std::vector<riga_sorgente> righe_oltre_;
-    std::array<std::vector<riga_letta>, 2> righe_lette_;
+    std::array<elenco_righe, 2> righe_lette_;
 };
 
 }  // namespace
