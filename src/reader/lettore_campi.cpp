@@ -189,9 +189,18 @@ std::int32_t lettore_campi::traccia_numero(std::string_view campo, std::int32_t 
     return valore;
 }
 
-bool contiene(std::string_view campo, std::string_view parola) { return campo.find(parola) != std::string_view::npos; }
+// A key is a few bytes, and many tests look for one character in it: a plain
+// loop then, with no call to a search.
+bool contiene(std::string_view campo, std::string_view parola) {
+    if (parola.size() == 1) return std::find(campo.begin(), campo.end(), parola.front()) != campo.end();
+    return campo.find(parola) != std::string_view::npos;
+}
 
 bool contiene_senza_maiuscole(std::string_view campo, std::string_view parola) {
+    if (parola.size() == 1) {
+        const char cercato = minuscola_ascii(parola.front());
+        return std::any_of(campo.begin(), campo.end(), [&](char c) { return minuscola_ascii(c) == cercato; });
+    }
     auto trovato = std::search(campo.begin(), campo.end(), parola.begin(), parola.end(),
                                [](char a, char b) { return minuscola_ascii(a) == minuscola_ascii(b); });
     return trovato != campo.end() || parola.empty();
