@@ -154,6 +154,14 @@ TEST(LettoreCampiConfronti, SoloDaAaZSiPieganoLeMaiuscole) {
     EXPECT_TRUE(contiene_senza_maiuscole("LUNGHEZZA Percorso", "lunghezza"));
     EXPECT_FALSE(contiene_senza_maiuscole("\xC8", "\xE8"));  // È and è stay different
     EXPECT_FALSE(contiene("Progressiva", "progressiva"));
+    // One character, as the curve's side and the fillers are looked for.
+    EXPECT_TRUE(contiene_senza_maiuscole("CURVAS3", "s"));
+    EXPECT_TRUE(contiene_senza_maiuscole("curvas3", "S"));
+    EXPECT_FALSE(contiene_senza_maiuscole("curvad3", "s"));
+    EXPECT_FALSE(contiene_senza_maiuscole("\xC8", "\xE8"));
+    EXPECT_TRUE(contiene("a-b", "-"));
+    EXPECT_FALSE(contiene("", "-"));
+    EXPECT_FALSE(contiene("S", "s"));
 }
 
 }  // namespace
