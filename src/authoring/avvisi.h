@@ -57,7 +57,7 @@ struct viste_sorgente {
     std::string_view treno;
 };
 
-struct righe_dei_file;
+class righe_dei_file;
 
 // The warnings of one compile, per file in line order: read from the source
 // texts, the compiled model, its problems and the record of its rows.
