@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     int stato = uscita_guasto;
     try {
         const std::vector<std::string> argomenti = avvia_programma(argc, argv);
-        auto p = crea_piattaforma_locale();
+        auto p = crea_piattaforma_senza_finestre();
         stato = scenario_tool_main(argomenti, *p, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "error: " << e.what() << '\n';

@@ -52,20 +52,33 @@ std::unique_ptr<finestra_attesa> apri_attesa(const std::string& titolo, const st
 // or at once where no box can be shown.
 void mostra_riquadro(const std::string& titolo, const std::string& testo);
 
+// The windows a platform shows: the two above, or none for a program that
+// shows no window (which then links none).
+struct finestre_sistema {
+    std::unique_ptr<finestra_attesa> (*apri_attesa)(const std::string& titolo, const std::string& etichetta) = nullptr;
+    void (*mostra_riquadro)(const std::string& titolo, const std::string& testo) = nullptr;
+};
+
 // The wait window and the box as every system's platform shows them: each
 // speaks on standard error too, whether a window or box is shown or not.
 class piattaforma_con_finestre : public piattaforma {
 public:
+    explicit piattaforma_con_finestre(const finestre_sistema& finestre) : finestre_(finestre) {}
+
     void mostra_attesa(const std::string& etichetta) override {
         std::cerr << etichetta << std::endl;
-        attesa_ = apri_attesa(titolo_attesa(), etichetta);
+        if (finestre_.apri_attesa) attesa_ = finestre_.apri_attesa(titolo_attesa(), etichetta);
     }
     void messaggio(const std::string& testo) override {
         std::cerr << testo << std::endl;
-        mostra_riquadro(titolo_programma, testo);
+        if (finestre_.mostra_riquadro) finestre_.mostra_riquadro(titolo_programma, testo);
     }
 
 private:
+    finestre_sistema finestre_;
     // Open until the program ends.
     std::unique_ptr<finestra_attesa> attesa_;
 };
+
+// This system's platform showing the given windows.
+std::unique_ptr<piattaforma> crea_piattaforma_con(const finestre_sistema& finestre);

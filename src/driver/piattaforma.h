@@ -109,5 +109,9 @@ public:
     virtual void messaggio(const std::string& testo) = 0;
 };
 
-// The implementation for the system the program was built for.
+// The implementation for the system the program was built for, with the
+// system's windows for the wait and the messages.
 std::unique_ptr<piattaforma> crea_piattaforma_locale();
+// The same, speaking on standard error only: for a program that shows no
+// window (scenario_tool), which then links no window code.
+std::unique_ptr<piattaforma> crea_piattaforma_senza_finestre();

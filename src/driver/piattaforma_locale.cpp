@@ -107,6 +107,8 @@ private:
 
 class piattaforma_locale final : public piattaforma_con_finestre {
 public:
+    using piattaforma_con_finestre::piattaforma_con_finestre;
+
     std::string cartella_programma() override {
         std::error_code ec;
         auto eseguibile = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -223,7 +225,11 @@ public:
 
 }  // namespace
 
-std::unique_ptr<piattaforma> crea_piattaforma_locale() { return std::make_unique<piattaforma_locale>(); }
+std::unique_ptr<piattaforma> crea_piattaforma_con(const finestre_sistema& finestre) {
+    return std::make_unique<piattaforma_locale>(finestre);
+}
+
+std::unique_ptr<piattaforma> crea_piattaforma_senza_finestre() { return crea_piattaforma_con({}); }
 
 std::vector<std::string> avvia_programma(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -154,6 +154,8 @@ bool tenuto_aperto(const std::wstring& percorso) {
 
 class piattaforma_windows final : public piattaforma_con_finestre {
 public:
+    using piattaforma_con_finestre::piattaforma_con_finestre;
+
     std::string cartella_programma() override {
         std::wstring nome(MAX_PATH, L'\0');
         for (;;) {
@@ -341,7 +343,11 @@ public:
 
 }  // namespace
 
-std::unique_ptr<piattaforma> crea_piattaforma_locale() { return std::make_unique<piattaforma_windows>(); }
+std::unique_ptr<piattaforma> crea_piattaforma_con(const finestre_sistema& finestre) {
+    return std::make_unique<piattaforma_windows>(finestre);
+}
+
+std::unique_ptr<piattaforma> crea_piattaforma_senza_finestre() { return crea_piattaforma_con({}); }
 
 std::vector<std::string> avvia_programma(int argc, char** argv) {
     for (std::FILE* flusso : {stdin, stdout, stderr})
