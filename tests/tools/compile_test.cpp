@@ -165,6 +165,21 @@ TEST_F(CompilaStrumento, SorgenteIlleggibileOSovrascrivibileNessunFileEStato1) {
     EXPECT_NE(mancante.err.find("manca.txt"), std::string::npos) << mancante.err;
     EXPECT_TRUE(nomi_in(dir / "out").empty());
 
+    // The two sources are read at once, but told of in order: with both
+    // missing, only the line source's error.
+    const struct {
+        std::string linea, treno, errore;
+    } casi[] = {{"manca_l.txt", "manca_t.txt", "error: cannot read the line source manca_l.txt"},
+                {linea, "manca_t.txt", "error: cannot read the train source manca_t.txt"}};
+    for (const auto& c : casi) {
+        const esito e = strumento(dir.percorso(), {"compile", "--line", c.linea, "--train-source", c.treno, "--route",
+                                                   "R", "--train", "1", "--out", "out"});
+        EXPECT_EQ(e.stato, 1);
+        EXPECT_EQ(std::count(e.err.begin(), e.err.end(), '\n'), 1) << e.err;
+        EXPECT_TRUE(e.err.starts_with(c.errore)) << e.err;
+        EXPECT_TRUE(nomi_in(dir / "out").empty());
+    }
+
     // A source where a scenario file would go is refused, and left as it was.
     fs::copy_file(dir / treno, dir / "out" / "R_1.sim");
     const esito sopra = strumento(dir.percorso(), {"compile", "--line", linea, "--train-source", "out/R_1.sim",
