@@ -114,10 +114,13 @@ void prova_guasto(const sorgenti_prova& s, const riferimento& rif, std::size_t i
     EXPECT_EQ(std::count(messaggio.begin(), messaggio.end(), '\n'), 1) << messaggio;
     EXPECT_TRUE(messaggio.starts_with("error: ")) << messaggio;
     EXPECT_NE(messaggio.find(motivo), std::string::npos) << messaggio;
-    // A full disk fails the other thread's writes too, whose file may be the one told.
+    // The two sources are read at once, so which comes n-th is this run's to
+    // say. A full disk fails the other thread's writes too, whose file may
+    // be the one told.
+    const std::string fallito = per_file ? file : piattaforma_guasti::file_di(p.registro().at(n - 1).percorso);
     const bool uno_qualsiasi = per_file && tipo == guasto::disco_pieno;
     EXPECT_TRUE(
-        messaggio.find(file) != std::string::npos ||
+        messaggio.find(fallito) != std::string::npos ||
         (uno_qualsiasi && std::any_of(rif.nuovi.begin(), rif.nuovi.end(),
                                       [&](const auto& f) { return messaggio.find(f.first) != std::string::npos; })))
         << messaggio;
