@@ -15,7 +15,8 @@ TEST(MemoriaAzzerata, PrepararneLePagineNonCambiaUnByte) {
     for (const std::size_t byte : {std::size_t{4096}, std::size_t{5} << 20}) {
         SCOPED_TRACE(byte);
         std::vector<unsigned char, allocatore_azzerato<unsigned char>> blocco(byte);
-        const std::vector<std::size_t> scritti{0, 1, 4095, 4096, byte / 2, byte - 1};
+        std::vector<std::size_t> scritti{0, 1, byte / 2, byte - 1};
+        if (byte > 4096) scritti.insert(scritti.end(), {4095, 4096});  // the first page's end and the next's start
         for (std::size_t i : scritti) blocco[i] = static_cast<unsigned char>(1 + i % 251);
         prepara_pagine(blocco.data(), blocco.size());
         for (std::size_t i = 0; i < byte; i += 1 + i % 4093) {
