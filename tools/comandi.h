@@ -50,8 +50,9 @@ riga_comando analizza_argomenti(const std::vector<std::string>& argomenti, std::
 std::optional<std::string> controlla_nomi(const std::string& nome_percorso, const std::string& numero_treno);
 
 // Whether two paths lead to the same file, ignoring case (so that a file
-// system that ignores it is covered too).
+// system that ignores it is covered too): their normal forms are equal.
 bool stesso_file(const std::string& a, const std::string& b);
+std::string percorso_normale(const std::string& percorso);
 
 // A source file's text, or nothing after one "error: cannot read ..." line.
 std::optional<std::string> leggi_sorgente(piattaforma& p, const std::string& percorso, const char* che,

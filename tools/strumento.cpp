@@ -141,16 +141,15 @@ std::optional<std::string> controlla_nomi(const std::string& nome_percorso, cons
     return std::nullopt;
 }
 
-bool stesso_file(const std::string& a, const std::string& b) {
-    auto normale = [](const std::string& percorso) {
-        std::error_code ec;
-        std::filesystem::path assoluto = std::filesystem::absolute(percorso_utf8(percorso), ec);
-        if (ec) assoluto = percorso_utf8(percorso);
-        std::filesystem::path canonico = std::filesystem::weakly_canonical(assoluto, ec);
-        return minuscolo_ascii(testo_utf8(ec ? assoluto.lexically_normal() : canonico));
-    };
-    return normale(a) == normale(b);
+std::string percorso_normale(const std::string& percorso) {
+    std::error_code ec;
+    std::filesystem::path assoluto = std::filesystem::absolute(percorso_utf8(percorso), ec);
+    if (ec) assoluto = percorso_utf8(percorso);
+    std::filesystem::path canonico = std::filesystem::weakly_canonical(assoluto, ec);
+    return minuscolo_ascii(testo_utf8(ec ? assoluto.lexically_normal() : canonico));
 }
+
+bool stesso_file(const std::string& a, const std::string& b) { return percorso_normale(a) == percorso_normale(b); }
 
 std::optional<std::string> leggi_sorgente(piattaforma& p, const std::string& percorso, const char* che,
                                           std::ostream& err) {
