@@ -31,9 +31,8 @@ const std::string testo_treno = codifica_testo(righe_treno());
 
 // A temporary file by its target's name and ".part", the same in every run.
 std::string nome_di(const std::string& percorso) {
-    const std::string nome = std::filesystem::path(percorso).filename().string();
-    const auto bersaglio = bersaglio_temporaneo(nome);
-    return bersaglio ? *bersaglio + ".part" : nome;
+    const std::string file = piattaforma_guasti::file_di(percorso);
+    return file == std::filesystem::path(percorso).filename().string() ? file : file + ".part";
 }
 std::string precedente(const std::string& nome) { return "earlier build's " + nome + "\r\n"; }
 

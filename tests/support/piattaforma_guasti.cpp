@@ -56,8 +56,9 @@ std::string piattaforma_guasti::file_di(const std::string& percorso) {
 bool piattaforma_guasti::conta(operazione tipo, const std::string& percorso) {
     const std::lock_guard<std::mutex> chiave(registro_in_uso_);
     registro_.push_back({tipo, percorso});
-    if (solo_file_.empty() || file_di(percorso) == solo_file_) ++contate_;
-    const bool tocca = contate_ == guasto_a_ && (solo_file_.empty() || file_di(percorso) == solo_file_);
+    const bool contata = solo_file_.empty() || file_di(percorso) == solo_file_;
+    if (contata) ++contate_;
+    const bool tocca = contata && contate_ == guasto_a_;
     // A full disk is a write's failure; on any other operation it injects nothing.
     return tocca && (tipo_guasto_ == guasto::fallisce || tipo == operazione::scrivi);
 }
