@@ -57,8 +57,8 @@ void memorizza_percorso(risultato_percorso& r, std::int32_t j, sorgenti_compilaz
 file_preparato prepara_planimetria(const planimetria_in_corso& in_corso, piattaforma& p, const std::string& percorso);
 
 // The binary files of a complete compile, each whole in its temporary file
-// before any takes its target's place: a failure on the way leaves every
-// file as an earlier build left it.
+// before any takes its target's place: a failure while writing them leaves
+// every file as an earlier build left it.
 struct binari_preparati {
     std::optional<file_preparato> planimetria;  // none when j is 0
     std::optional<file_preparato> voci;
