@@ -1,6 +1,7 @@
 #include "model/arrotondamento.h"
 
 #include <cmath>
+#include <optional>
 
 double arrotonda(double x) {
     double giu = std::floor(x);
@@ -10,6 +11,35 @@ double arrotonda(double x) {
     return std::fmod(giu, 2.0) == 0.0 ? giu : giu + 1.0;
 }
 
+namespace {
+
+// Within this, the double quotient is never as near a half as its rounding
+// error unless it is a half exactly, so the sum's rounding is the same in
+// whole numbers.
+constexpr std::int64_t posizione_esatta = std::int64_t{1} << 40;
+
+std::optional<std::int64_t> scostamento_intero(double scostamento) {
+    if (scostamento == 0.0) return 0;
+    if (scostamento == 1.0) return 1;
+    if (scostamento == -1.0) return -1;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The rows place tens of thousands of objects: the whole-number path spares
+// each a division and a floor in double.
 std::int64_t indice_cella(std::int64_t posizione, double scostamento) {
-    return static_cast<std::int64_t>(arrotonda(static_cast<double>(posizione) / 50.0 + scostamento));
+    const auto k = scostamento_intero(scostamento);
+    if (!k || posizione > posizione_esatta || posizione < -posizione_esatta)
+        return static_cast<std::int64_t>(arrotonda(static_cast<double>(posizione) / 50.0 + scostamento));
+    const std::int64_t n = posizione + 50 * *k;
+    std::int64_t q = n / 50;
+    std::int64_t r = n % 50;
+    if (r < 0) {
+        r += 50;
+        --q;
+    }
+    if (r > 25 || (r == 25 && q % 2 != 0)) ++q;
+    return q;
 }

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "model/arrotondamento.h"
 #include "model/conversioni.h"
@@ -28,6 +29,21 @@ TEST(IndiceCella, OggettiPuntualiEdAltreRegole) {
     EXPECT_EQ(indice_cella(975, 1.0), 20);
     EXPECT_EQ(indice_cella(1025, 1.0), 22);
     EXPECT_EQ(indice_cella(INT32_MIN, 1.0), -42949672);
+}
+
+// Whole offsets take a path in whole numbers; it must give what the double
+// formula gives, halves and negative positions included.
+TEST(IndiceCella, InteriComeLaFormulaInDouble) {
+    auto formula = [](std::int64_t x, double k) {
+        return static_cast<std::int64_t>(arrotonda(static_cast<double>(x) / 50.0 + k));
+    };
+    std::vector<std::int64_t> posizioni;
+    for (std::int64_t x = -300000; x <= 300000; ++x) posizioni.push_back(x);
+    for (std::int64_t centro : {std::int64_t{INT32_MIN}, std::int64_t{INT32_MAX}, std::int64_t{1} << 40,
+                                -(std::int64_t{1} << 40), std::int64_t{1} << 41})
+        for (std::int64_t d = -120; d <= 120; ++d) posizioni.push_back(centro + d);
+    for (double k : {0.0, 1.0, -1.0, 0.5, 2.0})
+        for (std::int64_t x : posizioni) ASSERT_EQ(indice_cella(x, k), formula(x, k)) << x << " + " << k;
 }
 
 TEST(Conversioni, ControllateEBitBassi) {
