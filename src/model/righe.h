@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -16,18 +17,35 @@
 // What the reader did with a field, for the authors' diagnostics: a row's
 // value, an examined key, or a field read where a key is expected and
 // passed over (a filler, the search for "[generale]", the file's last field).
-enum class ruolo_campo : std::uint8_t { valore, chiave, scartato };
+enum class ruolo_campo : std::uint32_t { valore, chiave, scartato };
 
 // One field as the reader met it: where it begins, its text as written (a
 // quoted field without its quotes), and the number it gave. The text is a
-// view into the record's copy of the source, so a field takes 32 bytes.
+// view into the record's copy of the source; the line, whether a number was
+// read and the role share one word, so that a field takes 24 bytes: a long
+// source's trace runs to megabytes, each of them zeroed when first written.
 struct campo_letto {
+    // A source holds at most 64 MiB, so its lines fit 29 bits; a line past
+    // them is told as the last they hold.
+    static constexpr std::int64_t riga_massima = (std::int64_t{1} << 29) - 1;
+
     std::string_view testo;
-    std::int64_t riga = 0;
     std::int32_t valore = 0;
-    bool numero = false;
-    ruolo_campo ruolo = ruolo_campo::valore;
+    std::uint32_t riga : 29 = 0;
+    std::uint32_t numero : 1 = 0;
+    ruolo_campo ruolo : 2 = ruolo_campo::valore;
+
+    campo_letto() = default;
+    campo_letto(std::string_view t, std::int64_t r) : testo(t), riga(riga_in_parola(r)) {}
+    campo_letto(std::string_view t, std::int64_t r, std::int32_t v)
+        : testo(t), valore(v), riga(riga_in_parola(r)), numero(1) {}
+
+private:
+    static std::uint32_t riga_in_parola(std::int64_t r) {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(r, 0, riga_massima));
+    }
 };
+static_assert(sizeof(campo_letto) == sizeof(std::string_view) + 8);
 
 // Every field read from one source. A long source's trace runs to megabytes,
 // so it takes its memory as the plan does.

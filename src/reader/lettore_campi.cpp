@@ -180,12 +180,12 @@ void lettore_campi::traccia_in(registro_righe& righe, file_sorgente file) {
 }
 
 std::string_view lettore_campi::traccia(std::string_view campo) {
-    if (traccia_) traccia_->push_back({.testo = campo, .riga = riga_ultimo_});
+    if (traccia_) traccia_->emplace_back(campo, riga_ultimo_);
     return campo;
 }
 
 std::int32_t lettore_campi::traccia_numero(std::string_view campo, std::int32_t valore) {
-    if (traccia_) traccia_->push_back({.testo = campo, .riga = riga_ultimo_, .valore = valore, .numero = true});
+    if (traccia_) traccia_->emplace_back(campo, riga_ultimo_, valore);
     return valore;
 }
 
