@@ -188,7 +188,7 @@ void chiave_non_riconosciuta(raccolta& r, const riga_letta& riga) {
 
 // One warning per unrecognised row: the fields read in key position after it
 // are its own values, up to the next recognised key.
-void chiavi(raccolta& r, std::span<const riga_letta> righe, std::int32_t j) {
+void chiavi(raccolta& r, const righe_file& righe, std::int32_t j) {
     bool dopo_sconosciuta = false;
     for (const riga_letta& riga : righe) {
         const std::string_view c = riga.chiave().testo;
@@ -250,9 +250,9 @@ const posizionato* tipo_posizionato(const riga_letta& riga, ultima_chiave<13>& p
 
 // Fills only run forward: a row whose cell is not past the previous row's
 // writes the older value over one cell and leaves the profile shifted.
-void ordine_e_posizioni(raccolta& r, std::span<const riga_letta> righe) {
+void ordine_e_posizioni(raccolta& r, const righe_file& righe) {
     struct precedente {
-        const riga_letta* riga = nullptr;
+        std::optional<riga_letta> riga;
         std::int64_t cella = 0;
     };
     std::array<precedente, riempimenti> precedenti{};
@@ -279,7 +279,7 @@ void ordine_e_posizioni(raccolta& r, std::span<const riga_letta> righe) {
                        "this " + std::string(tipo->nome) + " row at " + std::to_string(*p) +
                            " m comes after the one at " + std::to_string(*prima.riga->valore(1)) + " m (" +
                            r.dove(*prima.riga) + ") and undoes it: these rows must come in order of position");
-        prima = {&riga, cella};
+        prima = {riga, cella};
     }
 }
 
@@ -306,7 +306,7 @@ void tempo(raccolta& r, const riga_letta& riga, std::size_t campo, const char* c
 }
 
 // Signals near the start, station rows and clocks: what their fields say.
-void righe_treno(raccolta& r, std::span<const riga_letta> righe) {
+void righe_treno(raccolta& r, const righe_file& righe) {
     constexpr std::size_t campi_stazione = 18;  // the key and 17 values
     ultima_chiave parole(parole_righe);
     for (const riga_letta& riga : righe) {
@@ -337,7 +337,7 @@ void righe_treno(raccolta& r, std::span<const riga_letta> righe) {
     }
 }
 
-void righe_spezzate(raccolta& r, std::span<const riga_letta> righe) {
+void righe_spezzate(raccolta& r, const righe_file& righe) {
     for (const riga_letta& riga : righe)
         if (riga.ultima_riga() != riga.riga())
             r.aggiungi(tipo_avviso::riga_spezzata, riga.file, riga.riga(),
@@ -441,7 +441,7 @@ std::vector<avviso> trova_avvisi(const viste_sorgente& testi, const scenario& s,
     raccolta r(s, log, nomi);
     for (file_sorgente f : {file_sorgente::linea, file_sorgente::treno}) {
         const std::string_view testo = f == file_sorgente::linea ? testi.linea : testi.treno;
-        const std::span<const riga_letta> elenco = lette.di(f);
+        const righe_file& elenco = lette.di(f);
         codifica(r, f, testo, righe.traccia(f));
         if (f == file_sorgente::treno) {
             generale_del_treno(r, testo, righe.traccia(f));

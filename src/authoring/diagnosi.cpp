@@ -94,24 +94,24 @@ std::string fine_fuori(const riga_letta& riga, const scenario& s) {
 }
 
 // The kilometric progressive row off the 50 m grid, as written.
-const riga_letta* progressiva_fuori_griglia(std::span<const riga_letta> righe) {
+std::optional<riga_letta> progressiva_fuori_griglia(const righe_file& righe) {
     for (const riga_letta& r : righe) {
         const std::string_view c = r.chiave().testo;
         if (!r.generale || !contiene(c, "progressiva") || !r.valore(3)) continue;
         const std::int64_t catena = std::int64_t{*r.valore(2)} + (*r.valore(3) == 1 ? 100 : 0);
-        if (*r.valore(1) % 50 != 0 || catena % 50 != 0) return &r;
+        if (*r.valore(1) % 50 != 0 || catena % 50 != 0) return r;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // The speed row whose value a failing fill was writing: the one before the
 // row in hand, or the last one when the fill completed the route.
-const riga_letta* velocita_in_vigore(std::span<const riga_letta> righe, const std::optional<riga_sorgente>& in_corso) {
-    const riga_letta* in_vigore = nullptr;
+std::optional<riga_letta> velocita_in_vigore(const righe_file& righe, const std::optional<riga_sorgente>& in_corso) {
+    std::optional<riga_letta> in_vigore;
     for (const riga_letta& r : righe) {
         if (!r.riconosciuta() || !contiene_senza_maiuscole(r.chiave().testo, "velocit")) continue;
         if (in_corso && r.riga() >= in_corso->riga) break;
-        in_vigore = &r;
+        in_vigore = r;
     }
     return in_vigore;
 }
@@ -145,10 +145,10 @@ struct contesto {
 // station row before a refused one took a slot, so the slots follow the rows.
 std::string stazione_precedente(const contesto& c, const riga_letta& riga) {
     std::size_t slot = 1;
-    const riga_letta* prima = nullptr;
+    std::optional<riga_letta> prima;
     for (const riga_letta& r : c.lette.treno()) {
-        if (&r == &riga) break;
-        if (r.riconosciuta() && contiene_senza_maiuscole(r.chiave().testo, "stazione")) ++slot, prima = &r;
+        if (r.stessa(riga)) break;
+        if (r.riconosciuta() && contiene_senza_maiuscole(r.chiave().testo, "stazione")) ++slot, prima = r;
     }
     if (!prima || slot >= prima_voce_testo) return {};
     const voce& questa = c.s().voci[slot];
@@ -158,7 +158,7 @@ std::string stazione_precedente(const contesto& c, const riga_letta& riga) {
            std::to_string(precedente.fine_tratto) + " m";
 }
 
-void lega(diagnosi& d, const riga_letta* riga) {
+void lega(diagnosi& d, const std::optional<riga_letta>& riga) {
     if (!riga) return;
     d.file = riga->file;
     d.riga = riga->riga();
@@ -173,7 +173,7 @@ diagnosi errore_di(const contesto& c, const problema& p) {
         d.file = p.riga->file;
         d.riga = p.riga->riga;
     }
-    const riga_letta* riga = p.riga ? riga_a(c.lette.di(p.riga->file), p.riga->riga) : nullptr;
+    const std::optional<riga_letta> riga = p.riga ? riga_a(c.lette.di(p.riga->file), p.riga->riga) : std::nullopt;
     const std::string dettaglio = windows1252_a_utf8(p.dettaglio);
 
     if (auto contesa = riga ? cella_rifiutata(p.codice, *riga, c.s()) : std::nullopt; contesa && c.s().nelle_celle(contesa->cella)) {
@@ -190,7 +190,7 @@ diagnosi errore_di(const contesto& c, const problema& p) {
             if (riga) d.messaggio += stazione_precedente(c, *riga);
             return d;
         case problema_progressiva_fuori_griglia:
-            if (const riga_letta* prog = progressiva_fuori_griglia(c.lette.linea())) {
+            if (const auto prog = progressiva_fuori_griglia(c.lette.linea())) {
                 lega(d, prog);
                 d.messaggio += ": start " + std::to_string(*prog->valore(1)) + " m, chainage " +
                                std::to_string(*prog->valore(2)) + " m";
@@ -207,7 +207,7 @@ diagnosi errore_di(const contesto& c, const problema& p) {
             return d;
         case problema_guasto:
             if (dettaglio.find("a speed limit / 5") != std::string::npos)
-                if (const riga_letta* v = velocita_in_vigore(c.lette.treno(), p.riga); v && v->valore(2)) {
+                if (const auto v = velocita_in_vigore(c.lette.treno(), p.riga); v && v->valore(2)) {
                     lega(d, v);
                     const std::int32_t kmh = *v->valore(2);
                     d.messaggio += ": speed " + std::to_string(kmh) + " km/h, stored as " +
@@ -259,8 +259,7 @@ void svuota_righe(std::string& testo, std::int64_t da, std::int64_t a) {
 
 bool togli_riga(testi_sorgente& testi, const compilazione_autore& c, const diagnosi& d) {
     if (!d.file || d.riga == 0) return false;
-    const elenco_righe righe = righe_lette(c.righe, *d.file);
-    const riga_letta* r = riga_a(righe, d.riga);
+    const auto r = riga_a(righe_lette(c.righe, *d.file), d.riga);
     svuota_righe(*d.file == file_sorgente::linea ? testi.linea : testi.treno, d.riga, r ? r->ultima_riga() : d.riga);
     return true;
 }

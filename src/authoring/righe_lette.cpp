@@ -1,55 +1,45 @@
 #include "authoring/righe_lette.h"
 
-#include <algorithm>
-#include <iterator>
-
-namespace {
-
-std::size_t chiavi_lette(const registro_righe& righe, file_sorgente file) {
-    const traccia_campi& traccia = righe.traccia(file);
-    return static_cast<std::size_t>(std::count_if(traccia.begin(), traccia.end(),
-                                                  [](const campo_letto& c) { return c.ruolo == ruolo_campo::chiave; }));
-}
+#include <limits>
+#include <stdexcept>
 
 // A row's values follow its key in the trace: fields passed over come only
-// before a key (or at the end of the data), so each row is one run.
-void aggiungi_righe(elenco_righe& elenco, const registro_righe& righe, file_sorgente file) {
-    const traccia_campi& traccia = righe.traccia(file);
+// before a key (or at the end of the data), so each row is one run. There is
+// at most one row a field: room for that many is taken once, and only the
+// pages the rows are written in cost anything.
+righe_file::righe_file(std::span<const campo_letto> traccia, file_sorgente file) : traccia_(traccia), file_(file) {
+    if (traccia.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("a source of more fields than the record of rows can number");
+    posti_.reserve(traccia.size());
     bool generale = file == file_sorgente::linea;
     for (std::size_t i = 0; i < traccia.size(); ++i) {
         if (traccia[i].ruolo != ruolo_campo::chiave) continue;
         std::size_t fine = i + 1;
         while (fine < traccia.size() && traccia[fine].ruolo == ruolo_campo::valore) ++fine;
-        elenco.push_back({.campi = std::span(traccia).subspan(i, fine - i), .file = file, .generale = generale});
+        posti_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(fine - i)});
         // The general section ends at the first section header, itself examined as a key.
-        if (intestazione(traccia[i].testo)) generale = false;
+        if (generale) {
+            generali_ = posti_.size();
+            generale = !intestazione(traccia[i].testo);
+        }
         i = fine - 1;
     }
 }
 
-}  // namespace
-
-// One row a key: counted first, so that the rows are laid down once.
-elenco_righe righe_lette(const registro_righe& righe, file_sorgente file) {
-    elenco_righe elenco;
-    elenco.reserve(chiavi_lette(righe, file));
-    aggiungi_righe(elenco, righe, file);
-    return elenco;
-}
-
-righe_dei_file::righe_dei_file(const registro_righe& righe) {
-    tutte_.reserve(chiavi_lette(righe, file_sorgente::linea) + chiavi_lette(righe, file_sorgente::treno));
-    aggiungi_righe(tutte_, righe, file_sorgente::linea);
-    della_linea_ = tutte_.size();
-    aggiungi_righe(tutte_, righe, file_sorgente::treno);
-}
+righe_file righe_lette(const registro_righe& righe, file_sorgente file) { return {righe.traccia(file), file}; }
 
 // The rows come in the order read, so their lines never go down.
-const riga_letta* riga_a(std::span<const riga_letta> righe, std::int64_t riga) {
-    auto dopo = std::upper_bound(righe.begin(), righe.end(), riga,
-                                 [](std::int64_t r, const riga_letta& letta) { return r < letta.riga(); });
-    if (dopo == righe.begin() || std::prev(dopo)->riga() != riga) return nullptr;
-    return &*std::prev(dopo);
+std::optional<riga_letta> riga_a(const righe_file& righe, std::int64_t riga) {
+    std::size_t oltre = 0;  // the first row past the line, found by halving
+    for (std::size_t fine = righe.size(); oltre < fine;) {
+        const std::size_t mezzo = oltre + (fine - oltre) / 2;
+        if (righe[mezzo].riga() <= riga)
+            oltre = mezzo + 1;
+        else
+            fine = mezzo;
+    }
+    if (oltre == 0 || righe[oltre - 1].riga() != riga) return std::nullopt;
+    return righe[oltre - 1];
 }
 
 bool intestazione(std::string_view campo) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -7,13 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/memoria_azzerata.h"
 #include "model/righe.h"
 
 // One row as the reader met it: its key field and the value fields read for
 // it, in order (none when the key matched nothing). A view into the record's
 // trace, valid while the record is.
-// The view first and the two small members together: 24 bytes a row, not 32.
 struct riga_letta {
     std::span<const campo_letto> campi;  // the key first
     file_sorgente file = file_sorgente::linea;
@@ -29,32 +28,73 @@ struct riga_letta {
         return campi[i].valore;
     }
     riga_sorgente dove() const { return {file, riga()}; }
+    // The same row of the same trace.
+    bool stessa(const riga_letta& altra) const { return campi.data() == altra.campi.data(); }
 };
 
-// The rows of one source file, from the reader's trace. A long source has
-// tens of thousands, so they take their memory as the trace does.
-using elenco_righe = std::vector<riga_letta, allocatore_azzerato<riga_letta>>;
-elenco_righe righe_lette(const registro_righe& righe, file_sorgente file);
-
-// The rows of both source files, made once for every reader of them, in one
-// block: the line source's, then the train source's.
-class righe_dei_file {
+// The rows of one source file, from the reader's trace, in the order read.
+// Each is kept as where its key stands in the trace and how many fields it
+// holds, 8 bytes a row (a long source has tens of thousands), and made when
+// it is asked for. A view into the record, valid while the record is.
+class righe_file {
 public:
-    explicit righe_dei_file(const registro_righe& righe);
-    std::span<const riga_letta> di(file_sorgente f) const {
-        const std::span<const riga_letta> tutte(tutte_);
-        return f == file_sorgente::linea ? tutte.first(della_linea_) : tutte.subspan(della_linea_);
+    righe_file() = default;
+    righe_file(std::span<const campo_letto> traccia, file_sorgente file);
+
+    std::size_t size() const { return posti_.size(); }
+    bool empty() const { return posti_.empty(); }
+    riga_letta operator[](std::size_t i) const {
+        const posto& p = posti_.at(i);
+        return {traccia_.subspan(p.chiave, p.campi), file_, i < generali_};
     }
-    std::span<const riga_letta> linea() const { return di(file_sorgente::linea); }
-    std::span<const riga_letta> treno() const { return di(file_sorgente::treno); }
+
+    class iteratore {
+    public:
+        riga_letta operator*() const { return (*righe_)[i_]; }
+        iteratore& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const iteratore&) const = default;
+
+    private:
+        friend class righe_file;
+        iteratore(const righe_file* righe, std::size_t i) : righe_(righe), i_(i) {}
+        const righe_file* righe_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    iteratore begin() const { return {this, 0}; }
+    iteratore end() const { return {this, size()}; }
 
 private:
-    elenco_righe tutte_;
-    std::size_t della_linea_ = 0;
+    struct posto {
+        std::uint32_t chiave;  // where the key stands in the trace
+        std::uint32_t campi;   // the key and its values
+    };
+    std::span<const campo_letto> traccia_;
+    file_sorgente file_ = file_sorgente::linea;
+    std::vector<posto> posti_;
+    std::size_t generali_ = 0;  // the first rows, of the line source's general section
+};
+
+righe_file righe_lette(const registro_righe& righe, file_sorgente file);
+
+// The rows of both source files, made once for every reader of them.
+class righe_dei_file {
+public:
+    explicit righe_dei_file(const registro_righe& righe)
+        : linea_(righe_lette(righe, file_sorgente::linea)), treno_(righe_lette(righe, file_sorgente::treno)) {}
+    const righe_file& di(file_sorgente f) const { return f == file_sorgente::linea ? linea_ : treno_; }
+    const righe_file& linea() const { return linea_; }
+    const righe_file& treno() const { return treno_; }
+
+private:
+    righe_file linea_;
+    righe_file treno_;
 };
 
 // The last row whose key stands on the given line.
-const riga_letta* riga_a(std::span<const riga_letta> righe, std::int64_t riga);
+std::optional<riga_letta> riga_a(const righe_file& righe, std::int64_t riga);
 
 // A field in key position that holds a section header ("[pendenze]").
 bool intestazione(std::string_view campo);

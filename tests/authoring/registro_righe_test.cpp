@@ -95,6 +95,44 @@ TEST(RegistroRighe, UnaSorgenteAffidataSiLeggeDovEENonSiCopia) {
 
 // What runs beside the diagnostics (compile's writing of the files) sees the
 // finished compile, and its failure is not lost on the other thread.
+// The rows are found again in the trace: a key and the values read after
+// it, the general section up to its header, a row whose values run onto the
+// next line, two rows on one line.
+TEST(RigheLette, OgniChiaveConISuoiValoriEIlRegistroPerRiga) {
+    registro_righe registro;
+    sorgenti_in_memoria sorgenti(
+        "[generale]\nlunghezza percorso, 1000\n[pendenze]\npendenza, 0, 5, pendenza, 50, 6\npendenza,\n 100\n", "");
+    compila("R", "1", 1, sorgenti, &registro);
+    const righe_dei_file lette(registro);
+    struct attesa {
+        std::string_view chiave;
+        std::size_t campi;
+        bool generale;
+        std::int64_t riga, ultima_riga;
+    };
+    const std::vector<attesa> attese{{"lunghezza percorso", 2, true, 2, 2},
+                                     {"[pendenze]", 1, true, 3, 3},
+                                     {"pendenza", 3, false, 4, 4},
+                                     {"pendenza", 3, false, 4, 4},
+                                     {"pendenza", 3, false, 5, 6}};
+    const righe_file& linea = lette.linea();
+    ASSERT_EQ(linea.size(), attese.size());
+    std::size_t i = 0;
+    for (const riga_letta& r : linea) {
+        const attesa& a = attese[i++];
+        EXPECT_EQ(r.chiave().testo, a.chiave) << i;
+        EXPECT_EQ(r.campi.size(), a.campi) << i;
+        EXPECT_EQ(r.generale, a.generale) << i;
+        EXPECT_EQ(r.riga(), a.riga) << i;
+        EXPECT_EQ(r.ultima_riga(), a.ultima_riga) << i;
+    }
+    EXPECT_EQ(riga_a(linea, 4)->valore(1), 50);  // the last row on the line
+    EXPECT_EQ(riga_a(linea, 5)->valore(2), 100);
+    EXPECT_FALSE(riga_a(linea, 6));  // a value alone
+    EXPECT_FALSE(riga_a(linea, 9));
+    EXPECT_TRUE(lette.treno().empty());
+}
+
 TEST(CompilaPerAutore, IlCompitoAccantoVedeIlModelloEIlSuoGuastoPassa) {
     const testi_sorgente testi{codifica_testo(righe_linea()), treno_con_rallentamento()};
     const nomi_sorgenti nomi{"L.txt", "T.txt"};

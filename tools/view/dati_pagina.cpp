@@ -203,7 +203,7 @@ private:
     // Which row values the object's row gave, when the row is known.
     void valori_riga(coppie& v, const origine_oggetto* o, std::initializer_list<const char*> nomi) const {
         if (!o || o->automatico) return;
-        const riga_letta* r = riga_di(o->riga);
+        const auto r = riga_di(o->riga);
         if (!r) return;
         std::string t;
         std::size_t i = 1;
@@ -215,7 +215,7 @@ private:
         if (!t.empty()) v.emplace_back("row values", t);
     }
 
-    const riga_letta* riga_di(const riga_sorgente& dove) const {
+    std::optional<riga_letta> riga_di(const riga_sorgente& dove) const {
         return riga_a(righe_lette_[dove.file == file_sorgente::linea ? 0 : 1], dove.riga);
     }
 
@@ -487,7 +487,7 @@ private:
     std::int64_t lunghezza_;
     std::vector<riga_sorgente> righe_stazioni_;
     std::vector<riga_sorgente> righe_oltre_;
-    std::array<elenco_righe, 2> righe_lette_;
+    std::array<righe_file, 2> righe_lette_;
 };
 
 }  // namespace
