@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -64,6 +65,28 @@ private:
     std::array<std::uint32_t, 256> iniziali_{};
 };
 
+// The bytes of t from da as one word of T, in the machine's order.
+template <typename T>
+T parola_di(std::string_view t, std::size_t da) {
+    T v{};
+    std::memcpy(&v, t.data() + da, sizeof v);
+    return v;
+}
+
+// Whether two keys are the same text. A key is a few bytes: compared as two
+// words that may overlap, of 8 bytes or of 4, with no call; any other as usual.
+inline bool stessa_chiave(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n >= 8 && n <= 16)
+        return parola_di<std::uint64_t>(a, 0) == parola_di<std::uint64_t>(b, 0) &&
+               parola_di<std::uint64_t>(a, n - 8) == parola_di<std::uint64_t>(b, n - 8);
+    if (n >= 4 && n < 8)
+        return parola_di<std::uint32_t>(a, 0) == parola_di<std::uint32_t>(b, 0) &&
+               parola_di<std::uint32_t>(a, n - 4) == parola_di<std::uint32_t>(b, n - 4);
+    return a == b;
+}
+
 // Whether every word of parole was found.
 constexpr bool tutte(std::uint32_t trovate, std::uint32_t parole) { return (trovate & parole) == parole; }
 
@@ -75,7 +98,7 @@ public:
     explicit ultima_chiave(const parole_chiave<n>& parole) : parole_(parole) {}
 
     std::uint32_t in(std::string_view chiave) {
-        if (chiave == chiave_) return trovate_;
+        if (stessa_chiave(chiave, chiave_)) return trovate_;
         chiave_ = chiave;
         trovate_ = parole_.in(chiave);
         return trovate_;

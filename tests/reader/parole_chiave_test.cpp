@@ -45,4 +45,19 @@ TEST(ParoleChiave, LUltimaChiaveRispondeComeLaRicerca) {
         }
 }
 
+// Two keys of every length up to 20 that differ in one byte, wherever it
+// stands, and the same key: the word-wise test answers as ==.
+TEST(ParoleChiave, StessaChiaveComeUguaglianza) {
+    for (std::size_t n = 0; n <= 20; ++n) {
+        const std::string a(n, 'k');
+        EXPECT_TRUE(stessa_chiave(a, std::string(a))) << n;
+        EXPECT_FALSE(stessa_chiave(a, a + "k")) << n;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string b = a;
+            b[i] = 'K';
+            EXPECT_FALSE(stessa_chiave(a, b)) << n << " at " << i;
+        }
+    }
+}
+
 }  // namespace
