@@ -371,11 +371,8 @@ std::size_t primo_alto(std::string_view t) {
         std::memcpy(blocco.data(), t.data() + i, 32);
         if ((blocco[0] | blocco[1] | blocco[2] | blocco[3]) & alti) break;
     }
-    for (; i + 8 <= t.size(); i += 8) {
-        std::uint64_t otto;
-        std::memcpy(&otto, t.data() + i, 8);
-        if (otto & alti) break;
-    }
+    for (; i + 8 <= t.size(); i += 8)
+        if (parola_di<std::uint64_t>(t, i) & alti) break;
     while (i < t.size() && static_cast<unsigned char>(t[i]) < 0x80) ++i;
     return i;
 }
