@@ -10,18 +10,24 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/memoria_azzerata.h"
+
 // Where encoded bytes go, one block after the other.
 using scrittore_blocchi = std::function<void(std::string_view)>;
 
 // Takes numbers in little-endian order, whatever the machine's own order, and
-// hands them on in blocks of blocco_byte bytes (the last one shorter), so that
-// no file needs to be whole in memory. scrivi takes each field width of the
+// hands them on in blocks of at most the given size (all whole but the last),
+// so that no file needs to be whole in memory. scrivi takes each field width of the
 // model; a text goes with its 16-bit length in front.
 class byte_le {
 public:
-    static constexpr std::size_t blocco_byte = 65536;
+    static constexpr std::size_t blocco_usuale = 65536;
+    // For a file of many megabytes: the system takes a large write into its
+    // file cache for much less per byte than many small ones.
+    static constexpr std::size_t blocco_grande = std::size_t{1} << 20;
 
-    explicit byte_le(const scrittore_blocchi& uscita) : uscita_(uscita), blocco_(primo_limite + oltre_blocco) {}
+    explicit byte_le(const scrittore_blocchi& uscita, std::size_t blocco = blocco_usuale)
+        : uscita_(uscita), blocco_byte_(std::max(blocco, primo_limite)), blocco_(primo_limite + oltre_blocco) {}
     byte_le(const byte_le&) = delete;
     byte_le& operator=(const byte_le&) = delete;
 
@@ -64,8 +70,9 @@ private:
     // What runs past the block's end (at most oltre_blocco bytes) starts the
     // next block once the block has gone on whole.
     static constexpr std::size_t oltre_blocco = 16;
-    // The block starts small and grows up to blocco_byte, so that a small
-    // file costs no 64 KiB buffer.
+    // The block starts small and grows up to blocco_byte_, so that a small
+    // file costs no large buffer. A large one is given large pages
+    // (allocatore_azzerato), which the system zeroes at one fault each.
     static constexpr std::size_t primo_limite = 256;
 
     void intero(std::uint64_t v, std::size_t byte) {
@@ -83,8 +90,8 @@ private:
     }
 
     void al_limite() {
-        if (limite_ < blocco_byte) {
-            limite_ = std::min(2 * limite_, blocco_byte);
+        if (limite_ < blocco_byte_) {
+            limite_ = std::min(2 * limite_, blocco_byte_);
             blocco_.resize(limite_ + oltre_blocco);
             return;
         }
@@ -92,13 +99,14 @@ private:
     }
 
     void passa_blocco() {
-        uscita_(std::string_view(blocco_.data(), blocco_byte));
-        std::memmove(blocco_.data(), blocco_.data() + blocco_byte, pieno_ - blocco_byte);
-        pieno_ -= blocco_byte;
+        uscita_(std::string_view(blocco_.data(), blocco_byte_));
+        std::memmove(blocco_.data(), blocco_.data() + blocco_byte_, pieno_ - blocco_byte_);
+        pieno_ -= blocco_byte_;
     }
 
     const scrittore_blocchi& uscita_;
-    std::vector<char> blocco_;
+    std::size_t blocco_byte_;
+    std::vector<char, allocatore_azzerato<char>> blocco_;
     std::size_t pieno_ = 0;
     std::size_t limite_ = primo_limite;
 };

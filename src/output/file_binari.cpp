@@ -8,6 +8,9 @@ namespace {
 
 // Values encoded between two waits for the steps.
 constexpr std::size_t valori_per_attesa = 32768;
+// From this size on a plan's file goes in large blocks; a smaller one would
+// seldom fill one.
+constexpr std::uint64_t planimetria_grande = std::uint64_t{4} << 20;
 
 template <typename F>
 std::string intero(F&& codifica, std::size_t previsti = 0) {
@@ -27,7 +30,8 @@ void codifica_planimetria_a_blocchi(const vista_planimetria& planimetria, const 
     using tipo = valore_planimetria::tipo;
     const auto metri = static_cast<std::size_t>(planimetria.metri);
     const std::span<const double> valori = planimetria.valori;
-    byte_le out(scrivi);
+    byte_le out(scrivi,
+                byte_planimetria(planimetria) >= planimetria_grande ? byte_le::blocco_grande : byte_le::blocco_usuale);
     for (std::size_t r = 0; r < planimetria.tratti.size(); ++r) {
         const tipo t = planimetria.tratti[r].etichetta;
         const auto etichetta = static_cast<std::uint16_t>(t);
