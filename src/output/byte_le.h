@@ -27,7 +27,10 @@ public:
     static constexpr std::size_t blocco_grande = std::size_t{1} << 20;
 
     explicit byte_le(const scrittore_blocchi& uscita, std::size_t blocco = blocco_usuale)
-        : uscita_(uscita), blocco_byte_(std::max(blocco, primo_limite)), blocco_(primo_limite + oltre_blocco) {}
+        : uscita_(uscita),
+          blocco_byte_(std::max(blocco, primo_limite)),
+          limite_(blocco_byte_ > blocco_usuale ? blocco_byte_ : primo_limite),
+          blocco_(limite_ + oltre_blocco) {}
     byte_le(const byte_le&) = delete;
     byte_le& operator=(const byte_le&) = delete;
 
@@ -70,9 +73,10 @@ private:
     // What runs past the block's end (at most oltre_blocco bytes) starts the
     // next block once the block has gone on whole.
     static constexpr std::size_t oltre_blocco = 16;
-    // The block starts small and grows up to blocco_byte_, so that a small
-    // file costs no large buffer. A large one is given large pages
-    // (allocatore_azzerato), which the system zeroes at one fault each.
+    // A usual block starts small and grows, so that a small file costs no
+    // 64 KiB buffer. A large one, asked for a large file only, is whole from
+    // the start, in memory the system zeroes in large pages at one fault each
+    // (allocatore_azzerato).
     static constexpr std::size_t primo_limite = 256;
 
     void intero(std::uint64_t v, std::size_t byte) {
@@ -89,24 +93,13 @@ private:
         }
     }
 
-    void al_limite() {
-        if (limite_ < blocco_byte_) {
-            limite_ = std::min(2 * limite_, blocco_byte_);
-            blocco_.resize(limite_ + oltre_blocco);
-            return;
-        }
-        passa_blocco();
-    }
-
-    void passa_blocco() {
-        uscita_(std::string_view(blocco_.data(), blocco_byte_));
-        std::memmove(blocco_.data(), blocco_.data() + blocco_byte_, pieno_ - blocco_byte_);
-        pieno_ -= blocco_byte_;
-    }
+    // The block is full: it grows, or goes on. Out of line, so that the
+    // writes stay small enough to be inlined.
+    void al_limite();
 
     const scrittore_blocchi& uscita_;
     std::size_t blocco_byte_;
+    std::size_t limite_;
     std::vector<char, allocatore_azzerato<char>> blocco_;
     std::size_t pieno_ = 0;
-    std::size_t limite_ = primo_limite;
 };
