@@ -16,8 +16,8 @@
 using scrittore_blocchi = std::function<void(std::string_view)>;
 
 // Takes numbers in little-endian order, whatever the machine's own order, and
-// hands them on in blocks of at most the given size (all whole but the last),
-// so that no file needs to be whole in memory. scrivi takes each field width of the
+// hands them on in blocks of the given size (all whole but the last), so that
+// no file needs to be whole in memory. scrivi takes each field width of the
 // model; a text goes with its 16-bit length in front.
 class byte_le {
 public:
