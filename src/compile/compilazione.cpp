@@ -1,13 +1,15 @@
 #include "compile/compilazione.h"
 
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
-#include <span>
 #include <system_error>
+#include <vector>
 
 #include "compile/in_parallelo.h"
-#include "driver/memoria_azzerata.h"
 #include "driver/nomi_file.h"
 #include "driver/sostituzione_file.h"
 #include "line/memorizza_linea.h"
@@ -33,8 +35,9 @@ void gestore_guasto(registro_problemi& log, sorgenti_compilazione& sorgenti, con
 }
 
 // From this many metres on, the plan's steps are made on a thread of their
-// own while the train half runs, and followed as they are made; fewer are
-// not worth the threads.
+// own: the rows hand their runs to it as they are read, so that the steps
+// take the second core while the line is read and go on beside the train
+// half, followed as they are made; fewer are not worth the thread.
 constexpr std::int64_t metri_per_un_thread = 100000;
 // How far the steps go between two words to whoever follows them.
 constexpr std::int64_t metri_tra_avvisi = 32768;
@@ -42,8 +45,8 @@ constexpr std::int64_t metri_tra_avvisi = 32768;
 // The plan's steps the line half took down, made on every way out of the
 // compile, a failure included, so that the model is the one a row-by-row
 // compile leaves. Only the line half writes the plan, and nothing after it
-// reads the plan, so the steps may run beside the train half, and be
-// followed as they are made.
+// reads the plan, so the steps may run beside the rows that take them down
+// and beside the train half, and be followed as they are made.
 class passi_in_sospeso {
 public:
     passi_in_sospeso(scenario& s, stato_linea& stato, const seguito_planimetria& segui)
@@ -60,50 +63,100 @@ public:
         avanzamento_->chiudi();
     }
 
-    // The plan has just been made. On a long route its pages are taken on a
-    // thread of their own while the rows are read, when the second core is
-    // idle, rather than by the steps one large page at a time.
+    // The plan has just been made. On a long route the thread that makes the
+    // steps starts now, and the rows hand it their runs as they go.
     void prepara() {
         if (s_.planimetria.metri < metri_per_un_thread) return;
-        const std::span<const double> valori = s_.planimetria.elementi.valori();
         try {
-            pagine_.emplace([valori] { prepara_pagine(valori.data(), valori.size_bytes()); });
+            thread_.emplace([this] { fai_passi_consegnati(); });
         } catch (const std::system_error&) {
-            // No thread to be had: the steps take the pages as they write them.
+            return;  // No thread to be had: the steps are made at the end.
         }
+        stato_.consegna = [this](std::vector<passi_planimetria>& passi) { consegna(passi); };
     }
 
-    // The line half has taken every step down: their tags are final.
+    // The line half has taken every step down: their tags are final, and the
+    // last runs go to the thread.
     void avvia() {
-        if (metri_da_fare(stato_) < metri_per_un_thread) return;
+        if (!thread_) return;
+        chiudi_consegne(true);
         if (segui_) segui_(planimetria_in_corso(s_.planimetria, avanzamento_));
-        thread_.emplace([this] { fai_passi(); });
     }
 
     // Every run was checked when taken down; should one fail all the same,
-    // it fails here, as any failure of the compile.
+    // it fails here, as any failure of the compile. Runs the line half took
+    // down and did not hand on (it stopped) follow those it did.
     void finisci() {
+        chiudi_consegne(false);
         if (thread_) thread_->attendi();
-        fai_passi();
+        fai_passi_planimetria(s_, stato_);
         avanzamento_->chiudi();
     }
 
 private:
-    void fai_passi() {
+    void consegna(std::vector<passi_planimetria>& passi) {
+        std::vector<passi_planimetria> lotto;
+        lotto.reserve(passi.size());
+        lotto.swap(passi);
+        {
+            const std::lock_guard<std::mutex> chiave(m_);
+            lotti_.push_back(std::move(lotto));
+        }
+        arrivato_.notify_one();
+    }
+
+    // Ends the handing on. With tutte the runs not handed on yet go too, and
+    // the thread's end is the plan's; without, they are left to finisci.
+    void chiudi_consegne(bool tutte) {
+        stato_.consegna = nullptr;
+        if (tutte) consegna(stato_.passi_da_fare);
+        {
+            const std::lock_guard<std::mutex> chiave(m_);
+            if (chiuse_) return;
+            chiuse_ = true;
+            tutte_ = tutte;
+        }
+        arrivato_.notify_one();
+    }
+
+    // The thread: the runs in the order they were handed on.
+    void fai_passi_consegnati() {
         std::int64_t detti = 0;
-        fai_passi_planimetria(s_, stato_, [&](std::int64_t fatti) {
-            if (fatti - detti < metri_tra_avvisi) return;
-            avanzamento_->segna(fatti);
-            detti = fatti;
-        });
+        const auto fatti = [&](std::int64_t metri) {
+            if (metri - detti < metri_tra_avvisi) return;
+            avanzamento_->segna(metri);
+            detti = metri;
+        };
+        std::vector<passi_planimetria> lotto;
+        while (prendi_lotto(lotto)) fai_passi_planimetria(s_, lotto, fatti);
+        if (tutte_consegnate()) avanzamento_->chiudi();
+    }
+
+    bool tutte_consegnate() {
+        const std::lock_guard<std::mutex> chiave(m_);
+        return tutte_;
+    }
+
+    // False once the handing on is over and every run handed on is made.
+    bool prendi_lotto(std::vector<passi_planimetria>& lotto) {
+        std::unique_lock<std::mutex> chiave(m_);
+        arrivato_.wait(chiave, [&] { return chiuse_ || !lotti_.empty(); });
+        if (lotti_.empty()) return false;
+        lotto = std::move(lotti_.front());
+        lotti_.pop_front();
+        return true;
     }
 
     scenario& s_;
     stato_linea& stato_;
     const seguito_planimetria& segui_;
     std::shared_ptr<avanzamento_passi> avanzamento_ = std::make_shared<avanzamento_passi>();
+    std::mutex m_;
+    std::condition_variable arrivato_;
+    std::deque<std::vector<passi_planimetria>> lotti_;
+    bool chiuse_ = false;
+    bool tutte_ = false;
     std::optional<in_parallelo> thread_;
-    std::optional<in_parallelo> pagine_;
 };
 
 void compila_le_due_meta(scenario& s, registro_problemi& log, sorgenti_compilazione& sorgenti, stato_linea& linea,

@@ -13,11 +13,6 @@
 // from calloc.
 void* riserva_azzerata(std::size_t byte);
 void libera_azzerata(void* p, std::size_t byte) noexcept;
-// Takes a large block's pages ahead of their first write, zeroed by the
-// system now rather than one fault at a time later: for a thread with time
-// on its hands. It changes no byte, so the block may be in use meanwhile.
-// Where the system cannot, it does nothing.
-void prepara_pagine(const void* p, std::size_t byte) noexcept;
 
 // A std::allocator for such memory. Value-initialisation is left out, since
 // fresh memory is zero already: a vector sized at creation holds zeros

@@ -58,24 +58,6 @@ void* riserva_azzerata(std::size_t byte) {
     return p;
 }
 
-void prepara_pagine(const void* p, std::size_t byte) noexcept {
-#ifdef MADV_POPULATE_WRITE
-    // Only the mapped blocks, which start on a page boundary; an older
-    // kernel refuses the advice, and the pages come as they are written.
-    // One large page a call: the advice holds the process's map while it
-    // works, and a thread that maps memory meanwhile (a new thread's stack,
-    // a large vector) waits only for one page to be zeroed, not for all.
-    if (p == nullptr || !da_mappare(byte)) return;
-    auto* const inizio = static_cast<char*>(const_cast<void*>(p));
-    const std::size_t lunghezza = arrotonda_pagine(byte);
-    for (std::size_t da = 0; da < lunghezza; da += pagina_grande)
-        if (madvise(inizio + da, pagina_grande, MADV_POPULATE_WRITE) != 0) return;
-#else
-    (void)p;
-    (void)byte;
-#endif
-}
-
 void libera_azzerata(void* p, std::size_t byte) noexcept {
     if (p == nullptr) return;
     if (da_mappare(byte)) {

@@ -29,7 +29,3 @@ void libera_azzerata(void* p, std::size_t byte) noexcept {
     }
     std::free(p);
 }
-
-// Committed pages are zeroed as they are first touched; nothing to take ahead
-// without writing them.
-void prepara_pagine(const void*, std::size_t) noexcept {}

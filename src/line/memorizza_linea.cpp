@@ -94,10 +94,10 @@ esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view
     if (leggi_sezione_generale(s, log, lettore) == esito_riga::ritorna) return esito_riga::ritorna;
     if (!s.celle_create()) throw errore_esecuzione("the general section gives no route length (\"lunghezza percorso\")");
     progressive_ordina(s);
-    if (dopo_generale) dopo_generale();
 
     stato = stato_linea{};
     avvia_planimetria(s, stato, dati.size());
+    if (dopo_generale) dopo_generale();
     ultima_chiave parole(parole_corpo);
     return leggi_righe(log, lettore, file_sorgente::linea, [&](const std::string& chiave) {
         return prova_chiavi_corpo(s, log, stato, lettore, chiave, parole.in(chiave));

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::int64_t ultimo_metro_curve = 1000000;
+// How many metres of runs go to whoever makes them meanwhile in one go.
+constexpr std::int64_t metri_per_consegna = 32768;
 
 // Straight steps at metres da .. a: P(m) = P(m - 1) + (P(m - 1) - P(m - 2)).
 // Each metre waits for the one before, so the last two stay in registers
@@ -53,6 +55,11 @@ void prenota(scenario& s, stato_linea& stato, std::int64_t da, std::int64_t a, s
     if (da > a) return;
     s.planimetria.prenota_passi(da, a);
     stato.passi_da_fare.push_back({da, a, k});
+    if (!stato.consegna) return;
+    stato.metri_non_consegnati += a - da + 1;
+    if (stato.metri_non_consegnati < metri_per_consegna) return;
+    stato.metri_non_consegnati = 0;
+    stato.consegna(stato.passi_da_fare);
 }
 
 // Steps from the cursor up to metre a, but never past the last metre a curve
@@ -117,19 +124,18 @@ void completa_planimetria(scenario& s, stato_linea& stato) {
     m = std::max(m, ultimo + 1);
 }
 
-void fai_passi_planimetria(scenario& s, stato_linea& stato, const std::function<void(std::int64_t)>& fatti) {
-    for (const passi_planimetria& p : stato.passi_da_fare) {
+void fai_passi_planimetria(scenario& s, std::span<const passi_planimetria> passi,
+                           const std::function<void(std::int64_t)>& fatti) {
+    for (const passi_planimetria& p : passi) {
         if (p.k)
             passi_curva(s, p.da, p.a, *p.k);
         else
             passi_dritti(s, p.da, p.a);
         if (fatti) fatti(p.a + 1);
     }
-    stato.passi_da_fare.clear();
 }
 
-std::int64_t metri_da_fare(const stato_linea& stato) {
-    std::int64_t metri = 0;
-    for (const passi_planimetria& p : stato.passi_da_fare) metri += p.a - p.da + 1;
-    return metri;
+void fai_passi_planimetria(scenario& s, stato_linea& stato, const std::function<void(std::int64_t)>& fatti) {
+    fai_passi_planimetria(s, stato.passi_da_fare, fatti);
+    stato.passi_da_fare.clear();
 }

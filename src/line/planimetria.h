@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "reader/riga.h"
@@ -12,8 +13,9 @@
 void avvia_planimetria(scenario& s, stato_linea& stato, std::size_t byte_sorgente);
 
 // The rows only take the plan's steps down (checking each run's metres);
-// fai_passi_planimetria makes them, on a thread of their own if need be,
-// since nothing else the compile does reads the plan.
+// fai_passi_planimetria makes them, on a thread of their own if need be
+// (stato_linea::consegna hands them to it as they are taken down), since
+// nothing else the compile does reads the plan.
 
 // A curve row: straight up to its start, then curved metre by metre.
 esito_riga memo_curva(scenario& s, registro_problemi& log, stato_linea& stato, const std::string& chiave, std::int32_t inizio,
@@ -22,8 +24,9 @@ esito_riga memo_curva(scenario& s, registro_problemi& log, stato_linea& stato, c
 // Straight from the last curve to metre lunghezza_estesa - 2.
 void completa_planimetria(scenario& s, stato_linea& stato);
 
-// Makes the steps taken down so far, in order, and forgets them; after each
-// run, fatti (when given) is told the metre below which all are made.
+// Makes these runs, in order; after each, fatti (when given) is told the
+// metre below which all are made.
+void fai_passi_planimetria(scenario& s, std::span<const passi_planimetria> passi,
+                           const std::function<void(std::int64_t)>& fatti = {});
+// Makes the steps taken down and not handed on so far, and forgets them.
 void fai_passi_planimetria(scenario& s, stato_linea& stato, const std::function<void(std::int64_t)>& fatti = {});
-// The metres of steps taken down so far.
-std::int64_t metri_da_fare(const stato_linea& stato);

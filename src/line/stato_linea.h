@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct stato_linea {
     std::int64_t cursore_planimetria = 2;  // next metre of the plan
     // Steps the rows asked for and that are not made yet, in order.
     std::vector<passi_planimetria> passi_da_fare;
+    // When given, takes the runs from passi_da_fare each time they add up to
+    // enough metres, to make them while the rows are read.
+    std::function<void(std::vector<passi_planimetria>&)> consegna;
+    std::int64_t metri_non_consegnati = 0;
     int numero_montagne = 0;
     std::array<std::int32_t, 81> montagne_inizio{};
     std::array<std::int32_t, 81> montagne_fine{};

@@ -8,22 +8,17 @@
 
 namespace {
 
-// A block comes zeroed, and taking its pages ahead changes no byte, neither
-// those written before nor the zeros, whether the block is mapped (large) or
-// from the heap (small).
-TEST(MemoriaAzzerata, PrepararneLePagineNonCambiaUnByte) {
+// A block comes zeroed, whether it is mapped (large) or from the heap
+// (small), and even where a block just written and given back stood: its
+// owners size fresh vectors and never write the zeros.
+TEST(MemoriaAzzerata, OgniBloccoArrivaAzzerato) {
     for (const std::size_t byte : {std::size_t{4096}, std::size_t{5} << 20}) {
         SCOPED_TRACE(byte);
-        std::vector<unsigned char, allocatore_azzerato<unsigned char>> blocco(byte);
-        std::vector<std::size_t> scritti{0, 1, byte / 2, byte - 1};
-        if (byte > 4096) scritti.insert(scritti.end(), {4095, 4096});  // the first page's end and the next's start
-        for (std::size_t i : scritti) blocco[i] = static_cast<unsigned char>(1 + i % 251);
-        prepara_pagine(blocco.data(), blocco.size());
-        for (std::size_t i = 0; i < byte; i += 1 + i % 4093) {
-            const bool scritto = std::find(scritti.begin(), scritti.end(), i) != scritti.end();
-            ASSERT_EQ(blocco[i], scritto ? 1 + i % 251 : 0) << i;
+        for (int volta = 0; volta < 2; ++volta) {
+            std::vector<unsigned char, allocatore_azzerato<unsigned char>> blocco(byte);
+            ASSERT_TRUE(std::all_of(blocco.begin(), blocco.end(), [](unsigned char b) { return b == 0; })) << volta;
+            std::fill(blocco.begin(), blocco.end(), static_cast<unsigned char>(0xA5));
         }
-        for (std::size_t i : scritti) EXPECT_EQ(blocco[i], 1 + i % 251) << i;
     }
 }
 

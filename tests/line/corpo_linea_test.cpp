@@ -119,6 +119,40 @@ TEST(Planimetria, FattaFinoAlloStopOAlGuasto) {
     }
 }
 
+// On a long route the rows hand their runs to the steps' thread as they are
+// read. The plan is the one made in one go once the rows are read, whether
+// the line half ends, stops at a row with runs handed on and runs not, or
+// the train half fails.
+TEST(Planimetria, ConsegnataMentreSiLeggeComeFattaInUnaVolta) {
+    struct caso {
+        const char* nome;
+        std::string linea;
+        std::string treno;
+        int codice;
+    };
+    std::string curve;
+    for (int p = 1000; p < 190000; p += 3000)
+        curve += "curva" + std::string(p % 6000 ? "s" : "d") + std::to_string(1 + p / 3000 % 6) + ", " +
+                 std::to_string(p) + ", " + std::to_string(20 + p % 900) + "\r\n";
+    const caso casi[] = {
+        {"ended", linea_con(curve, 200000), "", 0},
+        {"stopped in the line half", linea_con(curve + "curvadx, 195000, 20\r\n", 200000), "", problema_curva},
+        {"a failure in the train half", linea_con(curve, 200000), treno_con("velocita, x, 100\r\n"), problema_guasto},
+    };
+    for (const caso& c : casi) {
+        const auto r = compila_testi(c.linea, c.treno);
+        EXPECT_EQ(r.registro.codice_errore, c.codice) << c.nome;
+        scenario s;
+        s.j = 1;
+        registro_problemi log;
+        stato_linea stato;
+        if (memorizza_linea(s, log, c.linea, stato) == esito_riga::prosegui) completa_linea(s, stato);
+        fai_passi_planimetria(s, stato);
+        EXPECT_EQ(r.modello.planimetria.metri, s.planimetria.metri) << c.nome;
+        EXPECT_TRUE(r.modello.planimetria.elementi == s.planimetria.elementi) << c.nome;
+    }
+}
+
 // Followed while its steps are made on a thread of their own, as compile
 // writes its file, the plan gives the bytes of the finished plan, the train
 // half failing or not. A short route, or a compile that stops in the line
@@ -162,7 +196,7 @@ TEST(Planimetria, SeguitaMentreEFattaDaIByteDellaFinita) {
 }
 
 // Once the general section is read the cells and the plan are made, and no
-// body row is read yet: what runs then (compile takes the plan's pages)
+// body row is read yet: what runs then (compile starts the steps' thread)
 // sees the route's size and no step. Without a general section it never runs.
 TEST(MemorizzaLinea, DopoLaSezioneGeneraleCelleEPiantaSenzaCorpo) {
     struct caso {
@@ -187,14 +221,14 @@ TEST(MemorizzaLinea, DopoLaSezioneGeneraleCelleEPiantaSenzaCorpo) {
             ++chiamate;
             metri = s.planimetria.metri;
             celle = s.celle.size();
-            EXPECT_EQ(metri_da_fare(stato), 0);
+            EXPECT_TRUE(stato.passi_da_fare.empty());
         });
         EXPECT_EQ(chiamate, c.chiamate);
         if (chiamate == 0) continue;
         EXPECT_GT(metri, 5000);
         EXPECT_EQ(metri, s.planimetria.metri);
         EXPECT_EQ(celle, s.celle.size());
-        EXPECT_GT(metri_da_fare(stato), 0);
+        EXPECT_FALSE(stato.passi_da_fare.empty());
     }
 }
 
