@@ -105,21 +105,21 @@ private:
         arrivato_.notify_one();
     }
 
-    // Ends the handing on. With tutte the runs not handed on yet go too, and
-    // the thread's end is the plan's; without, they are left to finisci.
+    // Ends the handing on. With tutte the runs not handed on yet go too;
+    // without, they are left to finisci.
     void chiudi_consegne(bool tutte) {
         stato_.consegna = nullptr;
         if (tutte) consegna(stato_.passi_da_fare);
         {
             const std::lock_guard<std::mutex> chiave(m_);
-            if (chiuse_) return;
             chiuse_ = true;
-            tutte_ = tutte;
         }
         arrivato_.notify_one();
     }
 
-    // The thread: the runs in the order they were handed on.
+    // The thread: the runs in the order they were handed on. Only avvia,
+    // which hands on every run, lets the plan be followed, so the thread's
+    // end is the plan's for whoever follows it.
     void fai_passi_consegnati() {
         std::int64_t detti = 0;
         const auto fatti = [&](std::int64_t metri) {
@@ -129,12 +129,7 @@ private:
         };
         std::vector<passi_planimetria> lotto;
         while (prendi_lotto(lotto)) fai_passi_planimetria(s_, lotto, fatti);
-        if (tutte_consegnate()) avanzamento_->chiudi();
-    }
-
-    bool tutte_consegnate() {
-        const std::lock_guard<std::mutex> chiave(m_);
-        return tutte_;
+        avanzamento_->chiudi();
     }
 
     // False once the handing on is over and every run handed on is made.
@@ -155,7 +150,6 @@ private:
     std::condition_variable arrivato_;
     std::deque<std::vector<passi_planimetria>> lotti_;
     bool chiuse_ = false;
-    bool tutte_ = false;
     std::optional<in_parallelo> thread_;
 };
 
