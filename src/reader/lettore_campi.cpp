@@ -1,6 +1,7 @@
 #include "reader/lettore_campi.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "model/conversioni.h"
 #include "reader/ascii.h"
@@ -29,9 +30,11 @@ std::string citazione(std::string_view t) {
     throw errore_esecuzione("text in a number field: " + citazione(testo));
 }
 
-// Optional sign, digits with an optional point and fraction, at least one
-// digit; the fraction rounds halves to even.
-std::int32_t interpreta_numero_esteso(std::string_view testo) {
+// A number field's whole text: empty reads 0; else an optional sign, digits
+// with an optional point and fraction, at least one digit, the fraction
+// rounding halves to even. The usual form seldom comes here.
+std::int32_t interpreta_numero(std::string_view testo) {
+    if (testo.empty()) return 0;
     std::size_t i = 0;
     bool negativo = false;
     if (testo[i] == '+' || testo[i] == '-') negativo = testo[i++] == '-';
@@ -58,21 +61,30 @@ std::int32_t interpreta_numero_esteso(std::string_view testo) {
     return static_cast<std::int32_t>(intero);
 }
 
-// Most number fields are a few digits, perhaps after a minus: those are read
-// here at once, every other form by the whole rule.
-std::int32_t interpreta_numero(std::string_view testo) {
-    if (testo.empty()) return 0;
-    const bool negativo = testo[0] == '-';
-    const std::size_t da = negativo ? 1 : 0;
+// The usual number field, read in the pass that finds its end: an optional
+// minus and one to nine digits, ended by a comma, a line end, a blank or the
+// end of the data. Where it ends and its value; nothing for any other form,
+// which the whole rule reads.
+struct numero_breve {
+    std::size_t fine;
+    std::int32_t valore;
+};
+std::optional<numero_breve> leggi_numero_breve(std::string_view dati, std::size_t da) {
     constexpr std::size_t cifre_sicure = 9;
-    if (testo.size() == da || testo.size() - da > cifre_sicure) return interpreta_numero_esteso(testo);
+    const bool negativo = da < dati.size() && dati[da] == '-';
+    const std::size_t prima = negativo ? da + 1 : da;
+    const std::size_t limite = std::min(dati.size(), prima + cifre_sicure + 1);
+    std::size_t i = prima;
     std::int32_t valore = 0;
-    for (std::size_t i = da; i < testo.size(); ++i) {
-        const auto c = static_cast<unsigned>(static_cast<unsigned char>(testo[i]) - '0');
-        if (c > 9) return interpreta_numero_esteso(testo);
+    for (; i < limite; ++i) {
+        const auto c = static_cast<unsigned>(static_cast<unsigned char>(dati[i]) - '0');
+        if (c > 9) break;
         valore = valore * 10 + static_cast<std::int32_t>(c);
     }
-    return negativo ? -valore : valore;
+    if (i == prima || i - prima > cifre_sicure) return std::nullopt;
+    if (i < dati.size() && dati[i] != ',' && dati[i] != '\r' && dati[i] != '\n' && !blanco(dati[i]))
+        return std::nullopt;
+    return numero_breve{i, negativo ? -valore : valore};
 }
 
 }  // namespace
@@ -107,7 +119,9 @@ std::size_t lettore_campi::fine_campo(bool blanco_finisce) const {
 }
 
 void lettore_campi::salta_blanchi() {
-    while (!fine() && blanco(dati_[pos_])) ++pos_;
+    std::size_t i = pos_;
+    while (i < dati_.size() && blanco(dati_[i])) ++i;
+    pos_ = i;
 }
 
 void lettore_campi::inizia_campo() {
@@ -157,7 +171,8 @@ std::int32_t lettore_campi::leggi_numero() {
         return traccia_numero(testo, interpreta_numero(testo));
     }
     std::size_t inizio = pos_;
-    pos_ = fine_campo(true);
+    const std::optional<numero_breve> breve = leggi_numero_breve(dati_, pos_);
+    pos_ = breve ? breve->fine : fine_campo(true);
     std::string_view campo = dati_.substr(inizio, pos_ - inizio);
     salta_blanchi();
     if (!fine()) {
@@ -166,7 +181,7 @@ std::int32_t lettore_campi::leggi_numero() {
         else if (a_fine_riga())
             consuma_fine_riga();
     }
-    return traccia_numero(campo, interpreta_numero(campo));
+    return traccia_numero(campo, breve ? breve->valore : interpreta_numero(campo));
 }
 
 // Room for a usual source's fields up front, so that the trace seldom moves:
@@ -180,12 +195,12 @@ void lettore_campi::traccia_in(registro_righe& righe, file_sorgente file) {
 }
 
 std::string_view lettore_campi::traccia(std::string_view campo) {
-    if (traccia_) traccia_->emplace_back(campo, riga_ultimo_);
+    if (traccia_) traccia_->push_back(campo_letto(campo, riga_ultimo_));
     return campo;
 }
 
 std::int32_t lettore_campi::traccia_numero(std::string_view campo, std::int32_t valore) {
-    if (traccia_) traccia_->emplace_back(campo, riga_ultimo_, valore);
+    if (traccia_) traccia_->push_back(campo_letto(campo, riga_ultimo_, valore));
     return valore;
 }
 
