@@ -90,22 +90,37 @@ inline bool stessa_chiave(std::string_view a, std::string_view b) {
 // Whether every word of parole was found.
 constexpr bool tutte(std::uint32_t trovate, std::uint32_t parole) { return (trovate & parole) == parole; }
 
-// The words of the last key looked for, kept: rows of one kind mostly follow
-// one another, so a key is most often the one before it again.
+// The words of the keys looked for lately, kept by key: rows of one kind
+// mostly follow one another, and a few kinds often take turns (curves of
+// twelve names). A key's place comes from its length and its end and first
+// bytes, and it takes the place of the key there.
 template <std::size_t n>
 class ultima_chiave {
 public:
     explicit ultima_chiave(const parole_chiave<n>& parole) : parole_(parole) {}
 
     std::uint32_t in(std::string_view chiave) {
-        if (stessa_chiave(chiave, chiave_)) return trovate_;
-        chiave_ = chiave;
-        trovate_ = parole_.in(chiave);
-        return trovate_;
+        vista& v = viste_[posto(chiave)];
+        if (stessa_chiave(chiave, v.chiave)) return v.trovate;
+        v.chiave = chiave;
+        v.trovate = parole_.in(chiave);
+        return v.trovate;
     }
 
 private:
+    struct vista {
+        std::string chiave;
+        std::uint32_t trovate = 0;  // the empty key holds no word
+    };
+    static constexpr std::size_t posti = 32;
+
+    static std::size_t posto(std::string_view c) {
+        if (c.empty()) return 0;
+        const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(c[i])); };
+        const std::size_t penultimo = c.size() > 1 ? byte(c.size() - 2) : 0;
+        return (c.size() * 31 + byte(c.size() - 1) * 7 + penultimo * 3 + byte(0)) % posti;
+    }
+
     const parole_chiave<n>& parole_;
-    std::string chiave_;
-    std::uint32_t trovate_ = 0;  // the empty key holds no word
+    std::array<vista, posti> viste_{};
 };

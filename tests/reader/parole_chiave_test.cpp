@@ -35,13 +35,15 @@ TEST(ParoleChiave, TrovaLeParoleComeUnaProvaPerParola) {
     EXPECT_FALSE(tutte(cerca.in("indicat"), cerca.bit({"indicat", "indicatori_v"})));
 }
 
-// The kept key changes with each new one, back and forth.
+// The kept keys change with each new one, back and forth, and when two take
+// turns.
 TEST(ParoleChiave, LUltimaChiaveRispondeComeLaRicerca) {
     ultima_chiave ultima(cerca);
     for (int giro = 0; giro < 2; ++giro)
         for (const std::string& c : chiavi) {
             EXPECT_EQ(ultima.in(c), attese(c)) << c;
             EXPECT_EQ(ultima.in(c), attese(c)) << c;
+            EXPECT_EQ(ultima.in(chiavi.front()), attese(chiavi.front())) << c;
         }
 }
 
