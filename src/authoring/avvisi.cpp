@@ -238,7 +238,7 @@ constexpr posizionato posizionati_treno[] = {
 
 // The kind of a positioned row, in the order of its file's key tests; nothing
 // for a row without a position.
-const posizionato* tipo_posizionato(const riga_letta& riga, ultima_chiave<13>& parole) {
+const posizionato* tipo_posizionato(const riga_letta& riga, chiavi_recenti<13>& parole) {
     if (riga.generale || !riga.riconosciuta()) return nullptr;
     const std::uint32_t trovate = parole.in(riga.chiave().testo);
     const std::span<const posizionato> tipi =
@@ -256,7 +256,7 @@ void ordine_e_posizioni(raccolta& r, const righe_file& righe) {
         std::int64_t cella = 0;
     };
     std::array<precedente, riempimenti> precedenti{};
-    ultima_chiave parole(parole_righe);
+    chiavi_recenti parole(parole_righe);
     const std::int64_t fine = r.s().voci[voce_treno_dati].fine_tratto;
     for (const riga_letta& riga : righe) {
         const posizionato* tipo = tipo_posizionato(riga, parole);
@@ -308,7 +308,7 @@ void tempo(raccolta& r, const riga_letta& riga, std::size_t campo, const char* c
 // Signals near the start, station rows and clocks: what their fields say.
 void righe_treno(raccolta& r, const righe_file& righe) {
     constexpr std::size_t campi_stazione = 18;  // the key and 17 values
-    ultima_chiave parole(parole_righe);
+    chiavi_recenti parole(parole_righe);
     for (const riga_letta& riga : righe) {
         if (!riga.riconosciuta()) continue;
         const std::uint32_t trovate = parole.in(riga.chiave().testo);

@@ -98,7 +98,7 @@ esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view
     stato = stato_linea{};
     avvia_planimetria(s, stato, dati.size());
     if (dopo_generale) dopo_generale();
-    ultima_chiave parole(parole_corpo);
+    chiavi_recenti parole(parole_corpo);
     return leggi_righe(log, lettore, file_sorgente::linea, [&](const std::string& chiave) {
         return prova_chiavi_corpo(s, log, stato, lettore, chiave, parole.in(chiave));
     });

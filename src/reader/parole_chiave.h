@@ -95,9 +95,9 @@ constexpr bool tutte(std::uint32_t trovate, std::uint32_t parole) { return (trov
 // twelve names). A key's place comes from its length and its end and first
 // bytes, and it takes the place of the key there.
 template <std::size_t n>
-class ultima_chiave {
+class chiavi_recenti {
 public:
-    explicit ultima_chiave(const parole_chiave<n>& parole) : parole_(parole) {}
+    explicit chiavi_recenti(const parole_chiave<n>& parole) : parole_(parole) {}
 
     std::uint32_t in(std::string_view chiave) {
         vista& v = viste_[posto(chiave)];

@@ -37,13 +37,13 @@ TEST(ParoleChiave, TrovaLeParoleComeUnaProvaPerParola) {
 
 // The kept keys change with each new one, back and forth, and when two take
 // turns.
-TEST(ParoleChiave, LUltimaChiaveRispondeComeLaRicerca) {
-    ultima_chiave ultima(cerca);
+TEST(ParoleChiave, LeChiaviRecentiRispondonoComeLaRicerca) {
+    chiavi_recenti recenti(cerca);
     for (int giro = 0; giro < 2; ++giro)
         for (const std::string& c : chiavi) {
-            EXPECT_EQ(ultima.in(c), attese(c)) << c;
-            EXPECT_EQ(ultima.in(c), attese(c)) << c;
-            EXPECT_EQ(ultima.in(chiavi.front()), attese(chiavi.front())) << c;
+            EXPECT_EQ(recenti.in(c), attese(c)) << c;
+            EXPECT_EQ(recenti.in(c), attese(c)) << c;
+            EXPECT_EQ(recenti.in(chiavi.front()), attese(chiavi.front())) << c;
         }
 }
 
