@@ -73,7 +73,7 @@ std::optional<numero_breve> leggi_numero_breve(std::string_view dati, std::size_
     constexpr std::size_t cifre_sicure = 9;
     const bool negativo = da < dati.size() && dati[da] == '-';
     const std::size_t prima = negativo ? da + 1 : da;
-    const std::size_t limite = std::min(dati.size(), prima + cifre_sicure + 1);
+    const std::size_t limite = std::min(dati.size(), prima + cifre_sicure);
     std::size_t i = prima;
     std::int32_t valore = 0;
     for (; i < limite; ++i) {
@@ -81,7 +81,8 @@ std::optional<numero_breve> leggi_numero_breve(std::string_view dati, std::size_
         if (c > 9) break;
         valore = valore * 10 + static_cast<std::int32_t>(c);
     }
-    if (i == prima || i - prima > cifre_sicure) return std::nullopt;
+    if (i == prima) return std::nullopt;
+    // Nor is a tenth digit an end: a longer number takes the whole rule.
     if (i < dati.size() && dati[i] != ',' && dati[i] != '\r' && dati[i] != '\n' && !blanco(dati[i]))
         return std::nullopt;
     return numero_breve{i, negativo ? -valore : valore};
