@@ -22,7 +22,7 @@ esito_riga riga_pendenza(scenario& s, registro_problemi& log, stato_linea& stato
 
 //   curva{d|s}{1..6}, inizio, lunghezza
 esito_riga riga_curva(scenario& s, registro_problemi& log, stato_linea& stato, lettore_campi& lettore,
-                      const std::string& chiave) {
+                      std::string_view chiave) {
     std::int32_t inizio = lettore.leggi_numero();
     std::int32_t lunghezza = lettore.leggi_numero();
     if (oltre_le_celle(s, inizio)) return rifiuta_fuori_celle(log, inizio);
@@ -58,7 +58,7 @@ constexpr parole_chiave<6> parole_corpo({"pendenza", "curva", "montagna", "indic
 
 // The five body tests, each independent and blind to letter case.
 esito_riga prova_chiavi_corpo(scenario& s, registro_problemi& log, stato_linea& stato, lettore_campi& lettore,
-                              const std::string& chiave, std::uint32_t trovate) {
+                              std::string_view chiave, std::uint32_t trovate) {
     auto ha = [&](std::uint32_t parole) { return tutte(trovate, parole); };
     prove_chiavi prove;
     prove.prova(ha(parole_corpo.bit({"pendenza"})), [&] { return riga_pendenza(s, log, stato, lettore); });
@@ -99,7 +99,7 @@ esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view
     avvia_planimetria(s, stato, dati.size());
     if (dopo_generale) dopo_generale();
     chiavi_recenti parole(parole_corpo);
-    return leggi_righe(log, lettore, file_sorgente::linea, [&](const std::string& chiave) {
+    return leggi_righe(log, lettore, file_sorgente::linea, [&](std::string_view chiave) {
         return prova_chiavi_corpo(s, log, stato, lettore, chiave, parole.in(chiave));
     });
 }

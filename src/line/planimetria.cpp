@@ -74,10 +74,10 @@ bool avanza(scenario& s, stato_linea& stato, std::int64_t a, std::optional<doubl
     return m <= ultimo_metro_curve;
 }
 
-double costante_classe(const std::string& chiave, bool& trovata) {
+double costante_classe(std::string_view chiave, bool& trovata) {
     constexpr std::array<double, 6> costanti{0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
     for (std::size_t classe = 0; classe < costanti.size(); ++classe) {
-        if (chiave.find(static_cast<char>('1' + classe)) != std::string::npos) {
+        if (chiave.find(static_cast<char>('1' + classe)) != std::string_view::npos) {
             trovata = true;
             return costanti[classe];
         }
@@ -102,8 +102,8 @@ void avvia_planimetria(scenario& s, stato_linea& stato, std::size_t byte_sorgent
     s.planimetria(1, 1) = valore_planimetria::da_intero(1);
 }
 
-esito_riga memo_curva(scenario& s, registro_problemi& log, stato_linea& stato, const std::string& chiave, std::int32_t inizio,
-                      std::int32_t lunghezza) {
+esito_riga memo_curva(scenario& s, registro_problemi& log, stato_linea& stato, std::string_view chiave,
+                      std::int32_t inizio, std::int32_t lunghezza) {
     bool trovata = false;
     double k = costante_classe(chiave, trovata);
     if (!trovata) return ferma(log, problema_curva);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
+#include <string_view>
 
 #include "reader/riga.h"
 #include "line/stato_linea.h"
@@ -18,8 +18,8 @@ void avvia_planimetria(scenario& s, stato_linea& stato, std::size_t byte_sorgent
 // nothing else the compile does reads the plan.
 
 // A curve row: straight up to its start, then curved metre by metre.
-esito_riga memo_curva(scenario& s, registro_problemi& log, stato_linea& stato, const std::string& chiave, std::int32_t inizio,
-                      std::int32_t lunghezza);
+esito_riga memo_curva(scenario& s, registro_problemi& log, stato_linea& stato, std::string_view chiave,
+                      std::int32_t inizio, std::int32_t lunghezza);
 
 // Straight from the last curve to metre lunghezza_estesa - 2.
 void completa_planimetria(scenario& s, stato_linea& stato);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 #include <utility>
 
 #include "reader/lettore_campi.h"
@@ -8,7 +8,7 @@
 
 // Where a key is expected, at most two filler fields (holding "-") are
 // skipped; false when the data ran out on the way.
-bool salta_riempitivi(std::string& riga_letta, lettore_campi& lettore);
+bool salta_riempitivi(std::string_view& riga_letta, lettore_campi& lettore);
 
 // The key tests of one row, in order; the first handler that stops reading
 // ends the row.
@@ -30,16 +30,16 @@ private:
 //   corpo := { [riempitivo [riempitivo]] chiave valori }
 template <typename F>
 esito_riga leggi_righe(registro_problemi& log, lettore_campi& lettore, file_sorgente file, F&& prova_chiavi) {
-    std::string riga_letta;
+    std::string_view riga_letta;
     for (;;) {
         if (lettore.fine()) return esito_riga::prosegui;
-        riga_letta.assign(lettore.leggi_vista());
+        riga_letta = lettore.leggi_vista();
         lettore.segna_ultimo(ruolo_campo::scartato);
         if (lettore.fine() || !salta_riempitivi(riga_letta, lettore)) return esito_riga::prosegui;
         lettore.segna_ultimo(ruolo_campo::chiave);
 
         log.riga_in_corso = riga_sorgente{file, lettore.riga_ultimo_campo()};
-        esito_riga esito = prova_chiavi(std::as_const(riga_letta));
+        esito_riga esito = prova_chiavi(riga_letta);
         log.riga_in_corso.reset();
         if (esito == esito_riga::fine_lettura) return esito_riga::prosegui;
         if (esito == esito_riga::ritorna) return esito;

@@ -120,7 +120,7 @@ esito_riga memorizza_treno(scenario& s, registro_problemi& log, std::string_view
     stato_stazioni stazioni{1, voce_testo};
     if (!cerca_generale(lettore)) return esito_riga::prosegui;
     chiavi_recenti parole(parole_treno);
-    return leggi_righe(log, lettore, file_sorgente::treno, [&](const std::string& chiave) {
+    return leggi_righe(log, lettore, file_sorgente::treno, [&](std::string_view chiave) {
         return prova_chiavi_treno(s, log, stato, stazioni, lettore, parole.in(chiave));
     });
 }
