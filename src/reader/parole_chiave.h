@@ -91,16 +91,18 @@ inline bool stessa_chiave(std::string_view a, std::string_view b) {
 constexpr bool tutte(std::uint32_t trovate, std::uint32_t parole) { return (trovate & parole) == parole; }
 
 // The words of the keys looked for lately, kept by key: rows of one kind
-// mostly follow one another, and a few kinds often take turns (curves of
-// twelve names). A key's place comes from its length and its end and first
-// bytes, and it takes the place of the key there.
+// mostly follow one another (the last key is tried first), and a few kinds
+// often take turns (curves of twelve names). A key's place comes from its
+// length and its end and first bytes, and it takes the place of the key there.
 template <std::size_t n>
 class chiavi_recenti {
 public:
     explicit chiavi_recenti(const parole_chiave<n>& parole) : parole_(parole) {}
 
     std::uint32_t in(std::string_view chiave) {
-        vista& v = viste_[posto(chiave)];
+        if (stessa_chiave(chiave, viste_[ultima_].chiave)) return viste_[ultima_].trovate;
+        ultima_ = posto(chiave);
+        vista& v = viste_[ultima_];
         if (stessa_chiave(chiave, v.chiave)) return v.trovate;
         v.chiave = chiave;
         v.trovate = parole_.in(chiave);
@@ -123,4 +125,5 @@ private:
 
     const parole_chiave<n>& parole_;
     std::array<vista, posti> viste_{};
+    std::size_t ultima_ = 0;
 };

@@ -26,7 +26,8 @@ const std::vector<std::string> chiavi = {"velocita",         "VELOCITA",        
                                          "veloci",           "vvelocit",         "",
                                          "indicatori_vmax",  "INDICAT",          "cartello_indicatore",
                                          "segnale stazione", "sEgNaLe, vetture", "\xC8TA",
-                                         "\xE8TA",           "stazion",          "xvetturevelocit"};
+                                         "\xE8TA",           "stazion",          "stazione",
+                                         "xvetturevelocit"};
 
 TEST(ParoleChiave, TrovaLeParoleComeUnaProvaPerParola) {
     for (const std::string& c : chiavi) EXPECT_EQ(cerca.in(c), attese(c)) << c;
