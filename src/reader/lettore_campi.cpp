@@ -195,12 +195,13 @@ void lettore_campi::traccia_in(registro_righe& righe, file_sorgente file) {
     traccia_->reserve(traccia_->size() + std::min(dati_.size() / 4 + 1, campi_riservati_massimi));
 }
 
-std::string_view lettore_campi::traccia(std::string_view campo) {
+// Inline: once for every field read.
+inline std::string_view lettore_campi::traccia(std::string_view campo) {
     if (traccia_) traccia_->push_back(campo_letto(campo, riga_ultimo_));
     return campo;
 }
 
-std::int32_t lettore_campi::traccia_numero(std::string_view campo, std::int32_t valore) {
+inline std::int32_t lettore_campi::traccia_numero(std::string_view campo, std::int32_t valore) {
     if (traccia_) traccia_->push_back(campo_letto(campo, riga_ultimo_, valore));
     return valore;
 }
