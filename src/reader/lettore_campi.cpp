@@ -13,6 +13,10 @@ bool cifra(char c) { return c >= '0' && c <= '9'; }
 // Every byte that may end a field (blank, line end, comma) is at most ',':
 // the usual byte of a field is passed with one test.
 bool forse_fine_campo(char c) { return static_cast<unsigned char>(c) <= ','; }
+// A comma or a line end ends every field; a blank ends a number field.
+bool fine_campo_a(char c, bool blanco_finisce) {
+    return c == ',' || c == '\r' || c == '\n' || (blanco_finisce && blanco(c));
+}
 
 std::string_view senza_blanchi(std::string_view t) {
     while (!t.empty() && blanco(t.front())) t.remove_prefix(1);
@@ -81,10 +85,8 @@ std::optional<numero_breve> leggi_numero_breve(std::string_view dati, std::size_
         if (c > 9) break;
         valore = valore * 10 + static_cast<std::int32_t>(c);
     }
-    if (i == prima) return std::nullopt;
-    // Nor is a tenth digit an end: a longer number takes the whole rule.
-    if (i < dati.size() && dati[i] != ',' && dati[i] != '\r' && dati[i] != '\n' && !blanco(dati[i]))
-        return std::nullopt;
+    // A tenth digit is no end either: a longer number takes the whole rule.
+    if (i == prima || (i < dati.size() && !fine_campo_a(dati[i], true))) return std::nullopt;
     return numero_breve{i, negativo ? -valore : valore};
 }
 
@@ -114,7 +116,7 @@ std::size_t lettore_campi::fine_campo(bool blanco_finisce) const {
     for (; i < dati_.size(); ++i) {
         const char c = dati_[i];
         if (!forse_fine_campo(c)) continue;
-        if (c == ',' || c == '\r' || c == '\n' || (blanco_finisce && blanco(c))) break;
+        if (fine_campo_a(c, blanco_finisce)) break;
     }
     return i;
 }
