@@ -1,14 +1,11 @@
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <system_error>
 
 #include "authoring/diagnosi.h"
 #include "comandi.h"
 #include "compile/compilazione.h"
 #include "compile/diagnostica.h"
-#include "compile/in_parallelo.h"
 #include "driver/form_load.h"
 #include "driver/nomi_file.h"
 #include "driver/percorso_utf8.h"
@@ -76,21 +73,11 @@ int comando_compile(const std::vector<std::string>& argomenti, piattaforma& p, s
     for (const std::string& scritto : scritti) bersagli.push_back(testo_utf8(percorso_utf8(scritto).filename()));
     const auto blocco = prendi_cartella(p, a.cartella, bersagli);
 
-    // Both sources at once, the train source's on a thread of its own; what
-    // fails is told as if they were read one after the other.
-    std::optional<std::string> testo_treno;
-    std::ostringstream err_treno;
-    const auto leggi_treno = [&] { testo_treno = leggi_sorgente(p, a.treno, "train", err_treno); };
-    std::optional<in_parallelo> lettura_treno;
-    try {
-        lettura_treno.emplace(leggi_treno);
-    } catch (const std::system_error&) {
-        leggi_treno();  // no thread to be had: one after the other
-    }
+    // One after the other: a thread to read a source takes longer to get a
+    // core than the read of a cached file does.
     auto testo_linea = leggi_sorgente(p, a.linea, "line", err);
-    if (lettura_treno) lettura_treno->attendi();
     if (!testo_linea) return uscita_guasto;
-    err << err_treno.str();
+    auto testo_treno = leggi_sorgente(p, a.treno, "train", err);
     if (!testo_treno) return uscita_guasto;
 
     // The compile in memory with its diagnostics, as check runs it; the
