@@ -1,6 +1,5 @@
 #include "compile/compilazione.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -89,9 +88,6 @@ public:
     // down and did not hand on (it stopped) follow those it did.
     void finisci() {
         chiudi_consegne(false);
-        // A thread not begun by now has had no core yet: its runs are made
-        // here rather than waited for.
-        if (thread_ && !iniziato_.exchange(true)) fai_lotti();
         if (thread_) thread_->attendi();
         fai_passi_planimetria(s_, stato_);
         avanzamento_->chiudi();
@@ -121,16 +117,10 @@ private:
         arrivato_.notify_one();
     }
 
-    // The thread, unless finisci took its runs first.
+    // The thread: the runs in the order they were handed on. Only avvia,
+    // which hands on every run, lets the plan be followed, so the thread's
+    // end is the plan's for whoever follows it.
     void fai_passi_consegnati() {
-        if (iniziato_.exchange(true)) return;
-        fai_lotti();
-    }
-
-    // The runs in the order they were handed on. Only avvia, which hands on
-    // every run, lets the plan be followed, so their end is the plan's for
-    // whoever follows it.
-    void fai_lotti() {
         std::int64_t detti = 0;
         const auto fatti = [&](std::int64_t metri) {
             if (metri - detti < metri_tra_avvisi) return;
@@ -160,7 +150,6 @@ private:
     std::condition_variable arrivato_;
     std::deque<std::vector<passi_planimetria>> lotti_;
     bool chiuse_ = false;
-    std::atomic<bool> iniziato_ = false;  // the runs are being made, by the thread or by finisci
     std::optional<in_parallelo> thread_;
 };
 
