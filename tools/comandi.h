@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/avvisi.h"
 #include "driver/limiti_file.h"
 #include "driver/piattaforma.h"
 #include "output/lettura_binari.h"
@@ -57,6 +58,9 @@ std::string percorso_normale(const std::string& percorso);
 // A source file's text, or nothing after one "error: cannot read ..." line.
 std::optional<std::string> leggi_sorgente(piattaforma& p, const std::string& percorso, const char* che,
                                           std::ostream& err);
+// Both sources, the line source first; nothing more is read once one fails.
+std::optional<testi_sorgente> leggi_sorgenti(piattaforma& p, const std::string& linea, const std::string& treno,
+                                             std::ostream& err);
 
 // Reads a scenario file through the platform and decodes it; a file that
 // does not decode is an errore_strumento naming it and the offset.

@@ -54,13 +54,11 @@ int comando_check(const std::vector<std::string>& argomenti, piattaforma& p, std
         err << "error: " << *motivo << '\n';
         return uscita_guasto;
     }
-    auto testo_linea = leggi_sorgente(p, linea, "line", err);
-    if (!testo_linea) return uscita_guasto;
-    auto testo_treno = leggi_sorgente(p, treno, "train", err);
-    if (!testo_treno) return uscita_guasto;
+    const auto testi = leggi_sorgenti(p, linea, treno, err);
+    if (!testi) return uscita_guasto;
 
     const nomi_sorgenti nomi{linea, treno};
-    const esito_verifica e = verifica({*testo_linea, *testo_treno}, nome_percorso, numero_treno, nomi);
+    const esito_verifica e = verifica(*testi, nome_percorso, numero_treno, nomi);
     if (r.ha("--json")) {
         scrivi_json(e, nomi, out);
     } else {

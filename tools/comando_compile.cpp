@@ -75,10 +75,8 @@ int comando_compile(const std::vector<std::string>& argomenti, piattaforma& p, s
 
     // One after the other: a thread to read a source takes longer to get a
     // core than the read of a cached file does.
-    auto testo_linea = leggi_sorgente(p, a.linea, "line", err);
-    if (!testo_linea) return uscita_guasto;
-    auto testo_treno = leggi_sorgente(p, a.treno, "train", err);
-    if (!testo_treno) return uscita_guasto;
+    auto testi = leggi_sorgenti(p, a.linea, a.treno, err);
+    if (!testi) return uscita_guasto;
 
     // The compile in memory with its diagnostics, as check runs it; the
     // warnings never change what it writes.
@@ -117,8 +115,8 @@ int comando_compile(const std::vector<std::string>& argomenti, piattaforma& p, s
         }
     };
     const compilazione_autore c =
-        compila_per_autore({std::move(*testo_linea), std::move(*testo_treno)}, a.nome_percorso, a.numero_treno, a.j,
-                           nomi_righe, scrivi, a.j != 0 ? seguito_planimetria(segui) : seguito_planimetria{});
+        compila_per_autore(std::move(*testi), a.nome_percorso, a.numero_treno, a.j, nomi_righe, scrivi,
+                           a.j != 0 ? seguito_planimetria(segui) : seguito_planimetria{});
     const risultato_percorso& risultato = c.risultato;
     for (const diagnosi& d : unisci(c.errori, c.avvisi)) err << testo_diagnosi(d, nomi_righe) << '\n';
     // A plan written ahead for a compile that may write no file is no failure.

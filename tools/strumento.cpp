@@ -161,6 +161,15 @@ std::optional<std::string> leggi_sorgente(piattaforma& p, const std::string& per
     }
 }
 
+std::optional<testi_sorgente> leggi_sorgenti(piattaforma& p, const std::string& linea, const std::string& treno,
+                                             std::ostream& err) {
+    auto testo_linea = leggi_sorgente(p, linea, "line", err);
+    if (!testo_linea) return std::nullopt;
+    auto testo_treno = leggi_sorgente(p, treno, "train", err);
+    if (!testo_treno) return std::nullopt;
+    return testi_sorgente{std::move(*testo_linea), std::move(*testo_treno)};
+}
+
 namespace {
 
 int esegui_comando(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err) {
