@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -55,6 +57,22 @@ const char* tipo_non_regolare(mode_t modo) {
     if (S_ISSOCK(modo)) return "a socket";
     if (S_ISLNK(modo)) return "a symbolic link";
     return "not a regular file";
+}
+
+// The pages of a fresh buffer taken in one call rather than at a fault each,
+// where the system can; a hint, which may be refused.
+void prendi_pagine(char* inizio, std::size_t byte) {
+#ifdef MADV_POPULATE_WRITE
+    const long dimensione = ::sysconf(_SC_PAGESIZE);
+    if (dimensione <= 0) return;
+    const auto pagina = static_cast<std::uintptr_t>(dimensione);
+    const auto da = (reinterpret_cast<std::uintptr_t>(inizio) + pagina - 1) / pagina * pagina;
+    const auto a = (reinterpret_cast<std::uintptr_t>(inizio) + byte) / pagina * pagina;
+    if (a > da) ::madvise(reinterpret_cast<void*>(da), a - da, MADV_POPULATE_WRITE);
+#else
+    (void)inizio;
+    (void)byte;
+#endif
 }
 
 class file_locale final : public file_in_scrittura {
@@ -152,6 +170,8 @@ public:
         // One byte more than the size, so that the read which finds the end
         // needs no larger buffer and the text is never copied.
         std::string contenuto;
+        contenuto.reserve(static_cast<std::size_t>(st.st_size) + 1);
+        prendi_pagine(contenuto.data(), contenuto.capacity());
         contenuto.resize(static_cast<std::size_t>(st.st_size) + 1);
         std::size_t letti = 0;
         for (;;) {
