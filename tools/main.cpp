@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "driver/avvio.h"
+#include "driver/memoria_azzerata.h"
 #include "driver/programma.h"
 #include "strumento.h"
 
 int main(int argc, char** argv) {
+    prepara_memoria_programma();
     int stato = uscita_guasto;
     try {
         const std::vector<std::string> argomenti = avvia_programma(argc, argv);

@@ -14,6 +14,14 @@
 void* riserva_azzerata(std::size_t byte);
 void libera_azzerata(void* p, std::size_t byte) noexcept;
 
+// The small blocks too, for a program that compiles routes of many
+// megabytes: called once, first thing, it has every thread take them from one
+// heap of some megabytes taken at once, in large pages where the system has
+// them, so that the thousands of blocks of a long compile cost a page fault
+// every 2 MiB rather than every 4 KiB. Where the C library has no such
+// settings, nothing changes.
+void prepara_memoria_programma();
+
 // A std::allocator for such memory. Value-initialisation is left out, since
 // fresh memory is zero already: a vector sized at creation holds zeros
 // without writing them. Growing a vector within memory it used before would
