@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -35,7 +37,12 @@ TEST(ElementiPlanimetria, ComeUnArrayDiValoriEtichettati) {
             e.poni(p.indice, p.valore);
             atteso[p.indice] = p.valore;
         }
-        for (std::size_t k = 0; k < atteso.size(); ++k) EXPECT_EQ(e[k], atteso[k]) << "case " << c << ", element " << k;
+        for (std::size_t k = 0; k < atteso.size(); ++k) {
+            EXPECT_EQ(e[k], atteso[k]) << "case " << c << ", element " << k;
+            // To the bit: -0.0 is not 0.0 in the file.
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(e.valori()[k]), std::bit_cast<std::uint64_t>(atteso[k].come_reale()))
+                << "case " << c << ", element " << k;
+        }
         const auto& t = e.tratti();
         ASSERT_FALSE(t.empty());
         EXPECT_EQ(t.front().inizio, 0u) << c;
