@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -55,11 +53,7 @@ valore_planimetria elementi_planimetria::operator[](std::size_t i) const {
 
 void elementi_planimetria::poni(std::size_t i, const valore_planimetria& v) {
     controlla(i, i + 1);
-    // Written only where its bits differ: the storage is fresh and zero, and
-    // a page that is only read is not taken (the first metres' zeros would
-    // otherwise cost a large page of the plan on the compiling thread).
-    const double x = valore_di(v);
-    if (std::bit_cast<std::uint64_t>(valori_[i]) != std::bit_cast<std::uint64_t>(x)) valori_[i] = x;
+    valori_[i] = valore_di(v);
     etichetta(i, i + 1, v.etichetta);
 }
 
