@@ -17,19 +17,20 @@ compila() {
     "$strumento" compile --line "$lavoro/sorgenti/bench_linea.txt" --train-source "$lavoro/sorgenti/bench_treno-.txt" \
         --route bench --train 1 --out "$1" >/dev/null
 }
-adesso() { date +%s%N; }
 
 # The reference files, and a warm page cache for the sources and the program.
 mkdir "$lavoro/riferimento"
 compila "$lavoro/riferimento" || { echo "error: the benchmark route did not compile with status 0" >&2; exit 1; }
 
+# Times in microseconds from bash itself: a date process around each would
+# add its own start and exit, about 1 ms, to the compile and to the copy alike.
 tempi_compila=()
 tempi_cp=()
 for ((i = 0; i < ripetizioni; i++)); do
     rm -rf "$lavoro/c" "$lavoro/k"
     mkdir "$lavoro/c" "$lavoro/k"
-    t0=$(adesso); compila "$lavoro/c"; t1=$(adesso)
-    cp -r "$lavoro/riferimento/." "$lavoro/k/"; t2=$(adesso)
+    t0=${EPOCHREALTIME/./}; compila "$lavoro/c"; t1=${EPOCHREALTIME/./}
+    cp -r "$lavoro/riferimento/." "$lavoro/k/"; t2=${EPOCHREALTIME/./}
     tempi_compila+=($((t1 - t0)))
     tempi_cp+=($((t2 - t1)))
     cmp -s "$lavoro/c/bench_linea.dat" "$lavoro/riferimento/bench_linea.dat"
@@ -45,8 +46,8 @@ picco=$( { /usr/bin/time -f '%M' "$strumento" compile --line "$lavoro/sorgenti/b
 
 awk -v c="$m_compila" -v k="$m_cp" -v p="$picco" -v n="$ripetizioni" -v l="$lunghezza" 'BEGIN {
     printf "route %d m, %d interleaved repetitions, medians\n", l, n
-    printf "compile  %8.2f ms\n", c / 1e6
-    printf "cp -r    %8.2f ms\n", k / 1e6
+    printf "compile  %8.2f ms\n", c / 1e3
+    printf "cp -r    %8.2f ms\n", k / 1e3
     printf "ratio    %8.2f\n", c / k
     printf "peak     %8.1f MB (%d kB)\n", p / 1024, p
 }'
