@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Two builds of scenario_tool against each other on the benchmark route, in
+# pairs: each round compiles with both, in an order drawn at random, into
+# empty folders. A change worth a few tenths of a millisecond is lost in the
+# machine's drift between two series of runs; within a pair the drift is the
+# same for both, so the pairs' differences tell it.
+# Usage: confronta_due.sh TOOL_A TOOL_B [ROUNDS] [LENGTH]
+# Prints both medians, the median of B - A over the pairs with a 95 %
+# bootstrap interval, and how many pairs B took less time in. Both builds must
+# write the same bytes.
+set -euo pipefail
+a=$(realpath "$1")
+b=$(realpath "$2")
+giri=${3:-201}
+lunghezza=${4:-1000000}
+qui=$(dirname "$(realpath "$0")")
+lavoro=$(mktemp -d)
+trap 'rm -rf "$lavoro"' EXIT
+
+"$qui/genera_percorso.sh" "$lavoro/sorgenti" "$lunghezza"
+compila() {
+    "$1" compile --line "$lavoro/sorgenti/bench_linea.txt" --train-source "$lavoro/sorgenti/bench_treno-.txt" \
+        --route bench --train 1 --out "$2" >/dev/null
+}
+
+# Both compile the route with status 0 and the same bytes; this also warms
+# the page cache for the sources and both programs.
+mkdir "$lavoro/a" "$lavoro/b"
+compila "$a" "$lavoro/a" || { echo "error: $a did not compile the benchmark route with status 0" >&2; exit 1; }
+compila "$b" "$lavoro/b" || { echo "error: $b did not compile the benchmark route with status 0" >&2; exit 1; }
+diff -r "$lavoro/a" "$lavoro/b" >/dev/null || { echo "error: $a and $b write different files" >&2; exit 1; }
+
+# Times in microseconds from bash itself, with no date process around them.
+tempi=()
+for ((i = 0; i < giri; i++)); do
+    rm -rf "$lavoro/a" "$lavoro/b"
+    mkdir "$lavoro/a" "$lavoro/b"
+    if ((RANDOM % 2)); then
+        t0=${EPOCHREALTIME/./}; compila "$a" "$lavoro/a"; t1=${EPOCHREALTIME/./}; compila "$b" "$lavoro/b"; t2=${EPOCHREALTIME/./}
+        tempi+=("$((t1 - t0)) $((t2 - t1))")
+    else
+        t0=${EPOCHREALTIME/./}; compila "$b" "$lavoro/b"; t1=${EPOCHREALTIME/./}; compila "$a" "$lavoro/a"; t2=${EPOCHREALTIME/./}
+        tempi+=("$((t2 - t1)) $((t1 - t0))")
+    fi
+done
+
+printf '%s\n' "${tempi[@]}" | awk -v l="$lunghezza" '
+function mediana(v, n,    i, j, t, w) {
+    for (i = 1; i <= n; i++) w[i] = v[i]
+    for (i = 2; i <= n; i++) { t = w[i]; for (j = i - 1; j >= 1 && w[j] > t; j--) w[j + 1] = w[j]; w[j + 1] = t }
+    return (n % 2) ? w[(n + 1) / 2] : (w[n / 2] + w[n / 2 + 1]) / 2
+}
+{ n++; ta[n] = $1 / 1e3; tb[n] = $2 / 1e3; d[n] = tb[n] - ta[n]; if (d[n] < 0) meno++ }
+END {
+    srand(1)
+    for (k = 1; k <= 1000; k++) {
+        for (i = 1; i <= n; i++) c[i] = d[1 + int(rand() * n)]
+        m[k] = mediana(c, n)
+    }
+    # Sorted once, for the 2.5th and 97.5th of the 1000 resampled medians.
+    for (i = 2; i <= 1000; i++) { t = m[i]; for (j = i - 1; j >= 1 && m[j] > t; j--) m[j + 1] = m[j]; m[j + 1] = t }
+    printf "route %d m, %d pairs in random order, medians\n", l, n
+    printf "A        %8.2f ms\n", mediana(ta, n)
+    printf "B        %8.2f ms\n", mediana(tb, n)
+    printf "B - A    %+8.3f ms  (95 %% interval %+.3f to %+.3f)\n", mediana(d, n), m[25], m[975]
+    printf "B less   %d of %d pairs\n", meno, n
+}'
