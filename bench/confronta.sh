@@ -29,8 +29,8 @@ tempi_cp=()
 for ((i = 0; i < ripetizioni; i++)); do
     rm -rf "$lavoro/c" "$lavoro/k"
     mkdir "$lavoro/c" "$lavoro/k"
-    t0=${EPOCHREALTIME/./}; compila "$lavoro/c"; t1=${EPOCHREALTIME/./}
-    cp -r "$lavoro/riferimento/." "$lavoro/k/"; t2=${EPOCHREALTIME/./}
+    t0=${EPOCHREALTIME/[.,]/}; compila "$lavoro/c"; t1=${EPOCHREALTIME/[.,]/}
+    cp -r "$lavoro/riferimento/." "$lavoro/k/"; t2=${EPOCHREALTIME/[.,]/}
     tempi_compila+=($((t1 - t0)))
     tempi_cp+=($((t2 - t1)))
     cmp -s "$lavoro/c/bench_linea.dat" "$lavoro/riferimento/bench_linea.dat"

@@ -36,10 +36,10 @@ for ((i = 0; i < giri; i++)); do
     rm -rf "$lavoro/a" "$lavoro/b"
     mkdir "$lavoro/a" "$lavoro/b"
     if ((RANDOM % 2)); then
-        t0=${EPOCHREALTIME/./}; compila "$a" "$lavoro/a"; t1=${EPOCHREALTIME/./}; compila "$b" "$lavoro/b"; t2=${EPOCHREALTIME/./}
+        t0=${EPOCHREALTIME/[.,]/}; compila "$a" "$lavoro/a"; t1=${EPOCHREALTIME/[.,]/}; compila "$b" "$lavoro/b"; t2=${EPOCHREALTIME/[.,]/}
         tempi+=("$((t1 - t0)) $((t2 - t1))")
     else
-        t0=${EPOCHREALTIME/./}; compila "$b" "$lavoro/b"; t1=${EPOCHREALTIME/./}; compila "$a" "$lavoro/a"; t2=${EPOCHREALTIME/./}
+        t0=${EPOCHREALTIME/[.,]/}; compila "$b" "$lavoro/b"; t1=${EPOCHREALTIME/[.,]/}; compila "$a" "$lavoro/a"; t2=${EPOCHREALTIME/[.,]/}
         tempi+=("$((t2 - t1)) $((t1 - t0))")
     fi
 done
