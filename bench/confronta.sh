@@ -33,7 +33,8 @@ for ((i = 0; i < ripetizioni; i++)); do
     cp -r "$lavoro/riferimento/." "$lavoro/k/"; t2=${EPOCHREALTIME/[.,]/}
     tempi_compila+=($((t1 - t0)))
     tempi_cp+=($((t2 - t1)))
-    cmp -s "$lavoro/c/bench_linea.dat" "$lavoro/riferimento/bench_linea.dat"
+    cmp -s "$lavoro/c/bench_linea.dat" "$lavoro/riferimento/bench_linea.dat" ||
+        { echo "error: repetition $((i + 1)) wrote another plan than the first compile" >&2; exit 1; }
 done
 
 mediana() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
