@@ -8,19 +8,11 @@ set -euo pipefail
 strumento=$(realpath "$1")
 ripetizioni=${2:-15}
 lunghezza=${3:-1000000}
-qui=$(dirname "$(realpath "$0")")
-lavoro=$(mktemp -d)
-trap 'rm -rf "$lavoro"' EXIT
-
-"$qui/genera_percorso.sh" "$lavoro/sorgenti" "$lunghezza"
-compila() {
-    "$strumento" compile --line "$lavoro/sorgenti/bench_linea.txt" --train-source "$lavoro/sorgenti/bench_treno-.txt" \
-        --route bench --train 1 --out "$1" >/dev/null
-}
+source "$(dirname "$(realpath "$0")")/percorso_di_prova.sh"
 
 # The reference files, and a warm page cache for the sources and the program.
 mkdir "$lavoro/riferimento"
-compila "$lavoro/riferimento" || { echo "error: the benchmark route did not compile with status 0" >&2; exit 1; }
+compila_percorso "$lavoro/riferimento" "$strumento" || { echo "error: the benchmark route did not compile with status 0" >&2; exit 1; }
 
 # Times in microseconds from bash itself: a date process around each would
 # add its own start and exit, about 1 ms, to the compile and to the copy alike.
@@ -29,7 +21,7 @@ tempi_cp=()
 for ((i = 0; i < ripetizioni; i++)); do
     rm -rf "$lavoro/c" "$lavoro/k"
     mkdir "$lavoro/c" "$lavoro/k"
-    t0=${EPOCHREALTIME/[.,]/}; compila "$lavoro/c"; t1=${EPOCHREALTIME/[.,]/}
+    t0=${EPOCHREALTIME/[.,]/}; compila_percorso "$lavoro/c" "$strumento"; t1=${EPOCHREALTIME/[.,]/}
     cp -r "$lavoro/riferimento/." "$lavoro/k/"; t2=${EPOCHREALTIME/[.,]/}
     tempi_compila+=($((t1 - t0)))
     tempi_cp+=($((t2 - t1)))
@@ -42,8 +34,7 @@ m_compila=$(mediana "${tempi_compila[@]}")
 m_cp=$(mediana "${tempi_cp[@]}")
 
 rm -rf "$lavoro/c" && mkdir "$lavoro/c"
-picco=$( { /usr/bin/time -f '%M' "$strumento" compile --line "$lavoro/sorgenti/bench_linea.txt" \
-    --train-source "$lavoro/sorgenti/bench_treno-.txt" --route bench --train 1 --out "$lavoro/c" >/dev/null; } 2>&1 | tail -1)
+picco=$( { compila_percorso "$lavoro/c" /usr/bin/time -f '%M' "$strumento"; } 2>&1 | tail -1)
 
 awk -v c="$m_compila" -v k="$m_cp" -v p="$picco" -v n="$ripetizioni" -v l="$lunghezza" 'BEGIN {
     printf "route %d m, %d interleaved repetitions, medians\n", l, n

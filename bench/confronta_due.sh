@@ -13,21 +13,13 @@ a=$(realpath "$1")
 b=$(realpath "$2")
 giri=${3:-201}
 lunghezza=${4:-1000000}
-qui=$(dirname "$(realpath "$0")")
-lavoro=$(mktemp -d)
-trap 'rm -rf "$lavoro"' EXIT
-
-"$qui/genera_percorso.sh" "$lavoro/sorgenti" "$lunghezza"
-compila() {
-    "$1" compile --line "$lavoro/sorgenti/bench_linea.txt" --train-source "$lavoro/sorgenti/bench_treno-.txt" \
-        --route bench --train 1 --out "$2" >/dev/null
-}
+source "$(dirname "$(realpath "$0")")/percorso_di_prova.sh"
 
 # Both compile the route with status 0 and the same bytes; this also warms
 # the page cache for the sources and both programs.
 mkdir "$lavoro/a" "$lavoro/b"
-compila "$a" "$lavoro/a" || { echo "error: $a did not compile the benchmark route with status 0" >&2; exit 1; }
-compila "$b" "$lavoro/b" || { echo "error: $b did not compile the benchmark route with status 0" >&2; exit 1; }
+compila_percorso "$lavoro/a" "$a" || { echo "error: $a did not compile the benchmark route with status 0" >&2; exit 1; }
+compila_percorso "$lavoro/b" "$b" || { echo "error: $b did not compile the benchmark route with status 0" >&2; exit 1; }
 diff -r "$lavoro/a" "$lavoro/b" >/dev/null || { echo "error: $a and $b write different files" >&2; exit 1; }
 
 # Times in microseconds from bash itself, with no date process around them.
@@ -36,10 +28,10 @@ for ((i = 0; i < giri; i++)); do
     rm -rf "$lavoro/a" "$lavoro/b"
     mkdir "$lavoro/a" "$lavoro/b"
     if ((RANDOM % 2)); then
-        t0=${EPOCHREALTIME/[.,]/}; compila "$a" "$lavoro/a"; t1=${EPOCHREALTIME/[.,]/}; compila "$b" "$lavoro/b"; t2=${EPOCHREALTIME/[.,]/}
+        t0=${EPOCHREALTIME/[.,]/}; compila_percorso "$lavoro/a" "$a"; t1=${EPOCHREALTIME/[.,]/}; compila_percorso "$lavoro/b" "$b"; t2=${EPOCHREALTIME/[.,]/}
         tempi+=("$((t1 - t0)) $((t2 - t1))")
     else
-        t0=${EPOCHREALTIME/[.,]/}; compila "$b" "$lavoro/b"; t1=${EPOCHREALTIME/[.,]/}; compila "$a" "$lavoro/a"; t2=${EPOCHREALTIME/[.,]/}
+        t0=${EPOCHREALTIME/[.,]/}; compila_percorso "$lavoro/b" "$b"; t1=${EPOCHREALTIME/[.,]/}; compila_percorso "$lavoro/a" "$a"; t2=${EPOCHREALTIME/[.,]/}
         tempi+=("$((t2 - t1)) $((t1 - t0))")
     fi
 done
