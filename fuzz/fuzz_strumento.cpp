@@ -22,7 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "driver/sostituzione_file.h"
+#include "files/sostituzione_file.h"
 #include "strumento.h"
 #include "support/piattaforma_memoria.h"
 

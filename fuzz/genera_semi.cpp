@@ -11,7 +11,7 @@
 #include <string>
 
 #include "compile/compilazione.h"
-#include "driver/scrittore_testo.h"
+#include "files/scrittore_testo.h"
 #include "compile/sorgenti.h"
 #include "output/file_binari.h"
 #include "scenario/sorgenti_incorporate.h"

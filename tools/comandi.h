@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "authoring/avvisi.h"
-#include "driver/limiti_file.h"
-#include "driver/piattaforma.h"
+#include "files/limiti_file.h"
+#include "platform/piattaforma.h"
 #include "output/lettura_binari.h"
 
 // A command line that does not fit its command: the message, then the usage.

@@ -1,6 +1,6 @@
 #include "authoring/diagnosi.h"
 #include "comandi.h"
-#include "driver/programma.h"
+#include "platform/stati_uscita.h"
 #include "json.h"
 
 namespace {

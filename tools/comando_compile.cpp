@@ -6,11 +6,10 @@
 #include "comandi.h"
 #include "compile/compilazione.h"
 #include "compile/diagnostica.h"
-#include "driver/form_load.h"
-#include "driver/nomi_file.h"
-#include "driver/percorso_utf8.h"
-#include "driver/programma.h"
-#include "driver/sostituzione_file.h"
+#include "files/nomi_file.h"
+#include "platform/percorso_utf8.h"
+#include "platform/stati_uscita.h"
+#include "files/sostituzione_file.h"
 
 namespace {
 

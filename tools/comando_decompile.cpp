@@ -1,9 +1,9 @@
 #include "authoring/diagnosi.h"
 #include "comandi.h"
 #include "decompila.h"
-#include "driver/nomi_file.h"
-#include "driver/programma.h"
-#include "driver/sostituzione_file.h"
+#include "files/nomi_file.h"
+#include "platform/stati_uscita.h"
+#include "files/sostituzione_file.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <filesystem>
 
 #include "comandi.h"
-#include "driver/percorso_utf8.h"
-#include "driver/programma.h"
-#include "driver/windows1252.h"
+#include "platform/percorso_utf8.h"
+#include "platform/stati_uscita.h"
+#include "files/windows1252.h"
 #include "json.h"
 #include "model/campi.h"
 #include "output/lettura_binari.h"

@@ -2,10 +2,10 @@
 #include <optional>
 
 #include "comandi.h"
-#include "driver/nomi_file.h"
-#include "driver/percorso_utf8.h"
-#include "driver/programma.h"
-#include "driver/sostituzione_file.h"
+#include "files/nomi_file.h"
+#include "platform/percorso_utf8.h"
+#include "platform/stati_uscita.h"
+#include "files/sostituzione_file.h"
 #include "output/lettura_binari.h"
 #include "plot/percorso_disegnato.h"
 #include "plot/pittore.h"

@@ -1,8 +1,8 @@
 #include "comandi.h"
-#include "driver/nomi_file.h"
-#include "driver/programma.h"
-#include "driver/scrittore_testo.h"
-#include "driver/sostituzione_file.h"
+#include "files/nomi_file.h"
+#include "platform/stati_uscita.h"
+#include "files/scrittore_testo.h"
+#include "files/sostituzione_file.h"
 #include "scenario/sorgenti_incorporate.h"
 
 // The embedded scenario's two source files, as the builder writes them: a

@@ -3,9 +3,9 @@
 
 #include "authoring/diagnosi.h"
 #include "comandi.h"
-#include "driver/nomi_file.h"
-#include "driver/programma.h"
-#include "driver/sostituzione_file.h"
+#include "files/nomi_file.h"
+#include "platform/stati_uscita.h"
+#include "files/sostituzione_file.h"
 #include "output/lettura_binari.h"
 #include "view/dati_pagina.h"
 #include "view/pagina.h"

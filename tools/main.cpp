@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/avvio.h"
-#include "driver/memoria_azzerata.h"
-#include "driver/programma.h"
+#include "platform/avvio.h"
+#include "platform/memoria_azzerata.h"
+#include "platform/stati_uscita.h"
 #include "strumento.h"
 
 int main(int argc, char** argv) {

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "comandi.h"
-#include "driver/nomi_file.h"
-#include "driver/percorso_utf8.h"
-#include "driver/programma.h"
+#include "files/nomi_file.h"
+#include "platform/percorso_utf8.h"
+#include "platform/stati_uscita.h"
 #include "json.h"
 #include "output/lettura_binari.h"
 #include "reader/ascii.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/piattaforma.h"
+#include "platform/piattaforma.h"
 
 // The scenario tool: the command line after the program's name, every file
 // through the platform, the normal output on out and the diagnostics on err.

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "authoring/righe_lette.h"
-#include "driver/windows1252.h"
+#include "files/windows1252.h"
 #include "model/arrotondamento.h"
 #include "reader/ascii.h"
 #include "reader/lettore_campi.h"

@@ -8,7 +8,7 @@
 
 #include "authoring/righe_lette.h"
 #include "compile/in_parallelo.h"
-#include "driver/windows1252.h"
+#include "files/windows1252.h"
 #include "model/arrotondamento.h"
 #include "reader/lettore_campi.h"
 #include "reader/riga.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "compile/in_parallelo.h"
-#include "driver/nomi_file.h"
-#include "driver/sostituzione_file.h"
+#include "files/nomi_file.h"
+#include "files/sostituzione_file.h"
 #include "line/memorizza_linea.h"
 #include "line/planimetria.h"
 #include "model/conversioni.h"

@@ -6,8 +6,8 @@
 
 #include "compile/planimetria_in_corso.h"
 #include "compile/sorgenti.h"
-#include "driver/piattaforma.h"
-#include "driver/sostituzione_file.h"
+#include "platform/piattaforma.h"
+#include "files/sostituzione_file.h"
 #include "model/modello.h"
 #include "model/problemi.h"
 #include "postpass/timbri.h"

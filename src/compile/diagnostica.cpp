@@ -37,3 +37,5 @@ std::string riga_esito(const risultato_percorso& r, const std::string& sorgente_
     }
     return {};
 }
+
+std::string errore(const std::string& a) { return " Errore n. " + a; }

@@ -24,3 +24,7 @@ std::string riga_diagnostica(const problema& p, const std::string& prefisso);
 // never made, or a reserved header field was taken. Empty when the outcome
 // is complete.
 std::string riga_esito(const risultato_percorso& r, const std::string& sorgente_linea = "");
+
+// The text of the error box of a stamp conflict: " Errore n. " followed by
+// the number.
+std::string errore(const std::string& a);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/piattaforma.h"
+#include "platform/piattaforma.h"
 #include "model/problemi.h"
 
 // Where the compile finds its two source files. A read or delete that fails

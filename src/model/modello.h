@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/memoria_azzerata.h"
+#include "platform/memoria_azzerata.h"
 #include "model/oggetti.h"
 
 // The in-memory form of one compiled scenario: what the compiler fills and

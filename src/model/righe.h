@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/memoria_azzerata.h"
+#include "platform/memoria_azzerata.h"
 #include "model/problemi.h"
 
 // What the reader did with a field, for the authors' diagnostics: a row's

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/memoria_azzerata.h"
+#include "platform/memoria_azzerata.h"
 
 // Where encoded bytes go, one block after the other.
 using scrittore_blocchi = std::function<void(std::string_view)>;

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "driver/piattaforma.h"
-#include "driver/scrittore_testo.h"
+#include "platform/piattaforma.h"
+#include "files/scrittore_testo.h"
 #include "output/file_binari.h"
 #include "scenario/sorgenti_incorporate.h"
 #include "strumento.h"

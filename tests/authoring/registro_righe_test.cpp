@@ -12,7 +12,7 @@
 #include "authoring/diagnosi.h"
 #include "compile/compilazione.h"
 #include "compile/sorgenti.h"
-#include "driver/scrittore_testo.h"
+#include "files/scrittore_testo.h"
 #include "model/righe.h"
 #include "scenario/sorgenti_incorporate.h"
 #include "support/compila_in_memoria.h"

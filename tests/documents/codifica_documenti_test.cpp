@@ -1,7 +1,7 @@
 #include "documents/note.h"
 #include "documents/ordine_rallentamento.h"
 #include "documents/scheda_treno.h"
-#include "driver/windows1252.h"
+#include "files/windows1252.h"
 #include "scenario/sorgenti_incorporate.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "documents/note.h"
 
-#include "driver/windows1252.h"
+#include "files/windows1252.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "driver/scrittore_testo.h"
+#include "files/scrittore_testo.h"
 #include "output/file_binari.h"
 #include "scenario/sorgenti_incorporate.h"
 #include "support/compila_in_memoria.h"

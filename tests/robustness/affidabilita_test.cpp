@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/limiti_file.h"
-#include "driver/piattaforma.h"
-#include "driver/programma.h"
-#include "driver/sostituzione_file.h"
+#include "files/limiti_file.h"
+#include "platform/piattaforma.h"
+#include "builder/programma.h"
+#include "files/sostituzione_file.h"
 #include "strumento.h"
 #include "support/piattaforma_guasti.h"
 #include "tools/supporto.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/nomi_file.h"
-#include "driver/programma.h"
-#include "driver/scrittore_testo.h"
-#include "driver/sostituzione_file.h"
+#include "files/nomi_file.h"
+#include "platform/stati_uscita.h"
+#include "files/scrittore_testo.h"
+#include "files/sostituzione_file.h"
 #include "scenario/sorgenti_incorporate.h"
 #include "strumento.h"
 #include "support/cartella_temporanea.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "driver/sostituzione_file.h"
+#include "files/sostituzione_file.h"
 
 class piattaforma_guasti::file_guasti final : public file_in_scrittura {
 public:
@@ -104,7 +104,7 @@ std::unique_ptr<blocco_cartella> piattaforma_guasti::blocca_cartella(const std::
     return reale_->blocca_cartella(cartella, attesa_massima ? std::min(attesa, *attesa_massima) : attesa);
 }
 
-void piattaforma_guasti::mostra_attesa(const std::string&) {}
+void piattaforma_guasti::mostra_attesa(const std::string&, const std::string&) {}
 
 void piattaforma_guasti::messaggio(const std::string& testo) { messaggi.push_back(testo); }
 

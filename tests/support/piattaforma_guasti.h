@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/piattaforma.h"
+#include "platform/piattaforma.h"
 
 // The real platform, except that the n-th file operation fails with
 // errore_file, and that the program's folder is one the test chooses.
@@ -56,7 +56,7 @@ public:
     std::vector<std::string> elenca_cartella(const std::string& cartella) override;
     std::unique_ptr<blocco_cartella> blocca_cartella(const std::string& cartella,
                                                      std::chrono::milliseconds attesa) override;
-    void mostra_attesa(const std::string& etichetta) override;
+    void mostra_attesa(const std::string& titolo, const std::string& etichetta) override;
     void messaggio(const std::string& testo) override;
 
     std::vector<std::string> messaggi;  // the error boxes shown

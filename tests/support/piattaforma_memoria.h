@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/piattaforma.h"
-#include "driver/sostituzione_file.h"
+#include "platform/piattaforma.h"
+#include "files/sostituzione_file.h"
 
 class piattaforma_memoria final : public piattaforma {
 public:
@@ -76,7 +76,7 @@ public:
         ++blocchi;
         return std::make_unique<blocco_cartella>();
     }
-    void mostra_attesa(const std::string&) override {}
+    void mostra_attesa(const std::string&, const std::string&) override {}
     void messaggio(const std::string&) override {}
 
 private:

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/percorso_utf8.h"
-#include "driver/scrittore_testo.h"
+#include "platform/percorso_utf8.h"
+#include "files/scrittore_testo.h"
 #include "model/problemi.h"
 #include "scenario/sorgenti_incorporate.h"
 #include "tools/supporto.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "driver/piattaforma.h"
+#include "platform/piattaforma.h"
 #include "support/piattaforma_memoria.h"
 #include "strumento.h"
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "driver/percorso_utf8.h"
+#include "platform/percorso_utf8.h"
 #include "support/cartella_temporanea.h"
 
 namespace supporto {

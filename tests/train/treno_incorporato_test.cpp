@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "driver/scrittore_testo.h"
+#include "files/scrittore_testo.h"
 #include "scenario/sorgenti_incorporate.h"
 #include "support/compila_in_memoria.h"
 

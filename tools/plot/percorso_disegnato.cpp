@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/windows1252.h"
+#include "files/windows1252.h"
 #include "model/oggetti.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "authoring/righe_lette.h"
-#include "driver/windows1252.h"
+#include "files/windows1252.h"
 #include "json.h"
 #include "model/oggetti.h"
 #include "reader/ascii.h"
