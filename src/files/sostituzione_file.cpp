@@ -78,6 +78,9 @@ file_preparato prepara_file_a_blocchi(piattaforma& p, const std::string& percors
     try {
         if (previsti >= byte_da_riservare) file->riserva(previsti);
         produci([&](std::string_view blocco) { file->scrivi(blocco); });
+        // On the disk before it takes the target's place: a power cut after
+        // the rename must find the new bytes, not an empty file.
+        file->sincronizza();
         file->chiudi();
     } catch (const errore_file& e) {
         // Closed before the temporary file goes, which Windows requires.
@@ -94,6 +97,7 @@ void file_preparato::posa() {
     if (p_ == nullptr) return;
     try {
         p_->rinomina_file(temporaneo_, percorso_);
+        p_->sincronizza_cartella(p_->cartella_di(percorso_));
     } catch (const errore_file& e) {
         throw errore_file("write", percorso_, e.motivo);
     }

@@ -65,6 +65,9 @@ class file_in_scrittura {
 public:
     virtual ~file_in_scrittura() = default;
     virtual void scrivi(std::string_view byte) = 0;
+    // Puts every byte written so far on the disk itself, past the system's
+    // caches, so that a power cut after it cannot lose them.
+    virtual void sincronizza() = 0;
     virtual void chiudi() = 0;
     // The room for a file of this many bytes, taken before they are written
     // where the system can: a full disk then shows at once, and the writes
@@ -94,6 +97,12 @@ public:
     virtual std::unique_ptr<file_in_scrittura> crea_file(const std::string& percorso) = 0;
     // Moves a file over another in one step.
     virtual void rinomina_file(const std::string& da, const std::string& a) = 0;
+    // The folder that holds a file's path.
+    virtual std::string cartella_di(const std::string& percorso) = 0;
+    // Puts the folder's names on the disk itself (a rename into it is then
+    // kept through a power cut); nothing where the system does it with the
+    // rename.
+    virtual void sincronizza_cartella(const std::string& cartella) = 0;
     virtual void elimina_file(const std::string& percorso) = 0;
     // The names in a folder (files, links and all), in no order.
     virtual std::vector<std::string> elenca_cartella(const std::string& cartella) = 0;

@@ -75,6 +75,14 @@ void prendi_pagine(char* inizio, std::size_t byte) {
 #endif
 }
 
+// fsync, again after an interruption.
+bool sincronizza_descrittore(int fd) {
+    int esito = 0;
+    do esito = ::fsync(fd);
+    while (esito != 0 && errno == EINTR);
+    return esito == 0;
+}
+
 class file_locale final : public file_in_scrittura {
 public:
     file_locale(int fd, std::string percorso) : fd_(fd), percorso_(std::move(percorso)) {}
@@ -103,6 +111,10 @@ public:
 #else
         (void)byte;
 #endif
+    }
+
+    void sincronizza() override {
+        if (!sincronizza_descrittore(fd_.get())) throw errore_file("write", percorso_, motivo_errno(errno));
     }
 
     void chiudi() override {
@@ -211,6 +223,19 @@ public:
         std::error_code ec;
         std::filesystem::rename(da, a, ec);
         if (ec) throw errore_file("replace", a, ec.message());
+    }
+
+    std::string cartella_di(const std::string& percorso) override {
+        const std::filesystem::path cartella = std::filesystem::path(percorso).parent_path();
+        return cartella.empty() ? "." : cartella.string();
+    }
+
+    void sincronizza_cartella(const std::string& cartella) override {
+        descrittore fd(::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.get() < 0) throw errore_file("flush the folder", cartella, motivo_errno(errno));
+        // A file system that keeps no folder on a disk of its own cannot flush one.
+        if (!sincronizza_descrittore(fd.get()) && errno != EINVAL && errno != EROFS)
+            throw errore_file("flush the folder", cartella, motivo_errno(errno));
     }
 
     void elimina_file(const std::string& percorso) override {

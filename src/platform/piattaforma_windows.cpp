@@ -119,6 +119,10 @@ public:
         }
     }
 
+    void sincronizza() override {
+        if (!FlushFileBuffers(h_.get())) throw errore_file("write", percorso_, ultimo_motivo());
+    }
+
     void chiudi() override {
         if (DWORD codice = h_.chiudi(); codice != 0) throw errore_file("close", percorso_, motivo_sistema(codice));
     }
@@ -258,7 +262,8 @@ public:
         // Never C rename, which fails over an existing file here. A target
         // open elsewhere may be let go in a moment (a virus scanner, say).
         for (int tentativo = 0;; ++tentativo) {
-            if (MoveFileExW(w_da.c_str(), w_a.c_str(), MOVEFILE_REPLACE_EXISTING)) return;
+            // Written through: the move is on the disk when the call returns.
+            if (MoveFileExW(w_da.c_str(), w_a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
             const DWORD codice = GetLastError();
             const bool in_uso = codice == ERROR_ACCESS_DENIED || codice == ERROR_SHARING_VIOLATION;
             if (!in_uso || !tenuto_aperto(w_a)) throw errore_file("replace", a, motivo_sistema(codice));
@@ -269,6 +274,14 @@ public:
             Sleep(50);
         }
     }
+
+    std::string cartella_di(const std::string& percorso) override {
+        const std::filesystem::path cartella = percorso_utf8(percorso).parent_path();
+        return cartella.empty() ? "." : testo_utf8(cartella);
+    }
+
+    // A move written through is on the disk already, the folder's names with it.
+    void sincronizza_cartella(const std::string&) override {}
 
     void elimina_file(const std::string& percorso) override {
         if (DeleteFileW(largo(percorso, "delete").c_str())) return;

@@ -123,7 +123,12 @@ protected:
     // earlier build's files, and checks everything a failure must leave.
     static void prova_guasto(std::size_t n, guasto tipo) {
         const auto& op = (*operazioni_)[n - 1];
-        const std::string nome = nome_di(op.percorso);
+        // A folder is flushed for the file just put in place.
+        const auto nome_in = [&](const std::vector<piattaforma_guasti::voce_registro>& registro) {
+            const std::size_t i = registro[n - 1].tipo == operazione::sincronizza_cartella ? n - 2 : n - 1;
+            return nome_di(registro[i].percorso);
+        };
+        const std::string nome = nome_in(*operazioni_);
         SCOPED_TRACE("operation " + std::to_string(n) + ": " + nome_operazione(op.tipo) + " " + nome);
 
         cartella_temporanea c;
@@ -134,7 +139,7 @@ protected:
         const int stato = esegui_builder(p, err);
         ASSERT_GE(p.registro().size(), n);
         EXPECT_EQ(p.registro()[n - 1].tipo, op.tipo);
-        EXPECT_EQ(nome_di(p.registro()[n - 1].percorso), nome);
+        EXPECT_EQ(nome_in(p.registro()), nome);
         const std::string motivo =
             tipo == guasto::disco_pieno ? piattaforma_guasti::motivo_disco_pieno : piattaforma_guasti::motivo_iniettato;
         const std::string percorso_obiettivo = (c.percorso() / nome).string();
@@ -205,7 +210,7 @@ TEST_F(GuastiBuilder, UnaCorsaPulitaScriveSeiFileETuttiITipiDiOperazione) {
     EXPECT_TRUE(nuovi_->at(nomi.note) == codifica_testo(righe_note()));
     std::set<operazione> tipi;
     for (const auto& op : *operazioni_) tipi.insert(op.tipo);
-    EXPECT_EQ(tipi.size(), 6u) << "create, write, close, rename, delete and read all take part";
+    EXPECT_EQ(tipi.size(), 8u) << "create, write, flush, close, rename, flush of the folder, delete and read all take part";
 }
 
 TEST_F(GuastiBuilder, OgniOperazioneCheFallisce) {

@@ -26,6 +26,11 @@ public:
     // Not counted: a hint, which the real file takes or goes without.
     void riserva(std::uint64_t byte) override { reale_->riserva(byte); }
 
+    void sincronizza() override {
+        if (p_.conta(operazione::sincronizza, percorso_)) p_.fallisci("write", percorso_);
+        reale_->sincronizza();
+    }
+
     void chiudi() override {
         bool tocca = p_.conta(operazione::chiudi, percorso_);
         // The handle is released either way; only the outcome differs.
@@ -90,6 +95,13 @@ void piattaforma_guasti::rinomina_file(const std::string& da, const std::string&
     reale_->rinomina_file(da, a);
 }
 
+std::string piattaforma_guasti::cartella_di(const std::string& percorso) { return reale_->cartella_di(percorso); }
+
+void piattaforma_guasti::sincronizza_cartella(const std::string& cartella) {
+    if (conta(operazione::sincronizza_cartella, cartella)) fallisci("flush the folder", cartella);
+    reale_->sincronizza_cartella(cartella);
+}
+
 void piattaforma_guasti::elimina_file(const std::string& percorso) {
     if (conta(operazione::elimina, percorso)) fallisci("delete", percorso);
     reale_->elimina_file(percorso);
@@ -112,7 +124,9 @@ const char* nome_operazione(piattaforma_guasti::operazione tipo) {
     switch (tipo) {
         case piattaforma_guasti::operazione::crea: return "create";
         case piattaforma_guasti::operazione::scrivi: return "write";
+        case piattaforma_guasti::operazione::sincronizza: return "flush";
         case piattaforma_guasti::operazione::chiudi: return "close";
+        case piattaforma_guasti::operazione::sincronizza_cartella: return "flush the folder";
         case piattaforma_guasti::operazione::rinomina: return "rename";
         case piattaforma_guasti::operazione::elimina: return "delete";
         case piattaforma_guasti::operazione::leggi: return "read";

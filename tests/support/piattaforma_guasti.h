@@ -12,11 +12,11 @@
 
 // The real platform, except that the n-th file operation fails with
 // errore_file, and that the program's folder is one the test chooses.
-// Counted operations: create, write, close, rename, delete and read;
-// existence tests are not counted.
+// Counted operations: create, write, flush, close, rename, flush of a folder,
+// delete and read; existence tests are not counted.
 class piattaforma_guasti final : public piattaforma {
 public:
-    enum class operazione { crea, scrivi, chiudi, rinomina, elimina, leggi };
+    enum class operazione { crea, scrivi, sincronizza, chiudi, rinomina, sincronizza_cartella, elimina, leggi };
     enum class guasto {
         fallisce,     // the operation does nothing and fails
         disco_pieno,  // a write: half of the bytes land, then it fails, and so does every later write
@@ -51,6 +51,8 @@ public:
     std::string leggi_file(const std::string& percorso, const limite_lettura& limite) override;
     std::unique_ptr<file_in_scrittura> crea_file(const std::string& percorso) override;
     void rinomina_file(const std::string& da, const std::string& a) override;
+    std::string cartella_di(const std::string& percorso) override;
+    void sincronizza_cartella(const std::string& cartella) override;
     void elimina_file(const std::string& percorso) override;
     // Not counted: the listing and the lock go to the real platform as they are.
     std::vector<std::string> elenca_cartella(const std::string& cartella) override;

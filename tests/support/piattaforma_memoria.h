@@ -50,13 +50,21 @@ public:
             throw errore_file("create", percorso, "Disk full");
         if (!file.emplace(percorso, std::string()).second)
             throw errore_file("create", percorso, "something already stands at that name");
-        return std::make_unique<scrittura>(file[percorso]);
+        return std::make_unique<scrittura>(*this, percorso);
     }
     void rinomina_file(const std::string& da, const std::string& a) override {
         const std::lock_guard<std::mutex> chiave(in_uso_);
         operazioni.push_back("rinomina " + a);
         file[a] = file.at(da);
         file.erase(da);
+    }
+    std::string cartella_di(const std::string& percorso) override {
+        const auto barra = percorso.rfind('/');
+        return barra == std::string::npos ? "." : percorso.substr(0, barra);
+    }
+    void sincronizza_cartella(const std::string& cartella) override {
+        const std::lock_guard<std::mutex> chiave(in_uso_);
+        operazioni.push_back("sincronizza_cartella " + cartella);
     }
     void elimina_file(const std::string& percorso) override {
         const std::lock_guard<std::mutex> chiave(in_uso_);
@@ -83,9 +91,17 @@ private:
     // On a long route compile writes the plan's file and the others from two threads.
     std::mutex in_uso_;
     struct scrittura final : file_in_scrittura {
-        explicit scrittura(std::string& d) : dati(d) {}
-        void scrivi(std::string_view byte) override { dati += byte; }
+        scrittura(piattaforma_memoria& p, std::string percorso) : p(p), percorso(std::move(percorso)) {}
+        void scrivi(std::string_view byte) override {
+            const std::lock_guard<std::mutex> chiave(p.in_uso_);
+            p.file[percorso] += byte;
+        }
+        void sincronizza() override {
+            const std::lock_guard<std::mutex> chiave(p.in_uso_);
+            p.operazioni.push_back("sincronizza " + percorso);
+        }
         void chiudi() override {}
-        std::string& dati;
+        piattaforma_memoria& p;
+        std::string percorso;
     };
 };

@@ -46,7 +46,7 @@ TEST(StrumentoInMemoria, OgniFilePassaDallaPiattaformaERestaNellaSuaCartella) {
         if (op.rfind("leggi ", 0) == 0)
             EXPECT_TRUE(op == "leggi " + linea || op == "leggi " + treno);
         else
-            EXPECT_EQ(op.find(" " + uscita + "/"), op.find(' '));  // written only in the out folder
+            EXPECT_TRUE(op.ends_with(" " + uscita) || op.find(" " + uscita + "/") == op.find(' '));  // only the out folder
     }
     EXPECT_EQ(p.file.at(linea), testi.at(linea));
     EXPECT_EQ(p.file.at(treno), testi.at(treno));
