@@ -98,9 +98,8 @@ esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view
     stato = stato_linea{};
     avvia_planimetria(s, stato, dati.size());
     if (dopo_generale) dopo_generale();
-    chiavi_recenti parole(parole_corpo);
     return leggi_righe(log, lettore, file_sorgente::linea, [&](std::string_view chiave) {
-        return prova_chiavi_corpo(s, log, stato, lettore, chiave, parole.in(chiave));
+        return prova_chiavi_corpo(s, log, stato, lettore, chiave, parole_corpo.in(chiave));
     });
 }
 

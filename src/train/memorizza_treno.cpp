@@ -119,9 +119,8 @@ esito_riga memorizza_treno(scenario& s, registro_problemi& log, std::string_view
     stato = stato_treno{};
     stato_stazioni stazioni{1, voce_testo};
     if (!cerca_generale(lettore)) return esito_riga::prosegui;
-    chiavi_recenti parole(parole_treno);
     return leggi_righe(log, lettore, file_sorgente::treno, [&](std::string_view chiave) {
-        return prova_chiavi_treno(s, log, stato, stazioni, lettore, parole.in(chiave));
+        return prova_chiavi_treno(s, log, stato, stazioni, lettore, parole_treno.in(chiave));
     });
 }
 
