@@ -63,7 +63,6 @@ dopo_linea linea(const std::string& sorgente, std::int32_t j) {
     registro_problemi log;
     memorizza_linea(d.s, log, sorgente, d.stato);
     completa_linea(d.s, d.stato);
-    fai_passi_planimetria(d.s, d.stato);
     return d;
 }
 
@@ -150,7 +149,7 @@ void codifica(benchmark::State& stato, std::int32_t j, F&& codifica_file) {
 
 void codifica_planimetria_file(benchmark::State& stato) {
     codifica(stato, 1,
-             [](const scenario& s, const scrittore_blocchi& w) { codifica_planimetria_a_blocchi(s.planimetria, w); });
+             [](const scenario& s, const scrittore_blocchi& w) { codifica_planimetria_a_blocchi(s.planimetria.vista(), w); });
 }
 void codifica_voci_file(benchmark::State& stato) {
     codifica(stato, 0, [](const scenario& s, const scrittore_blocchi& w) { codifica_voci_a_blocchi(s.voci, w); });

@@ -80,48 +80,18 @@ int comando_compile(const std::vector<std::string>& argomenti, piattaforma& p, s
     // The compile in memory with its diagnostics, as check runs it; the
     // warnings never change what it writes.
     const nomi_sorgenti nomi_righe{a.linea, a.treno};
-    // The plan's file is written while its steps are made, and the others
-    // while the diagnostics are found; all take their targets' places once
-    // the compile is complete and every one is written. Both only read the
-    // compiled model.
-    std::optional<std::string> guasto_scrittura;
-    std::optional<file_preparato> planimetria;
-    const auto segui = [&](const planimetria_in_corso& in_corso) {
-        try {
-            planimetria.emplace(prepara_planimetria(in_corso, p, scritti.front()));
-        } catch (const errore_file& e) {
-            guasto_scrittura = e.what();
-        }
-    };
-    const auto scrivi = [&](const risultato_percorso& r, const std::function<void()>& attendi_planimetria) {
-        if (r.esito != esito_percorso::completo) return;
-        std::optional<std::string> guasto;
-        binari_preparati binari;
-        try {
-            prepara_voci_e_celle(binari, r.modello, p, a.cartella);
-        } catch (const errore_file& e) {
-            guasto = e.what();
-        }
-        attendi_planimetria();
-        // The plan's file was begun first: its failure is the one told.
-        if (!guasto_scrittura) guasto_scrittura = guasto;
-        if (guasto_scrittura) return;
-        try {
-            prepara_planimetria(binari, r.modello, p, a.cartella, std::move(planimetria));
-            binari.posa();
-        } catch (const errore_file& e) {
-            guasto_scrittura = e.what();
-        }
-    };
-    const compilazione_autore c =
-        compila_per_autore(std::move(*testi), a.nome_percorso, a.numero_treno, a.j, nomi_righe, scrivi,
-                           a.j != 0 ? seguito_planimetria(segui) : seguito_planimetria{});
-    const risultato_percorso& risultato = c.risultato;
+    const destinazione_binari destinazione{p, a.cartella};
+    compilazione_autore c =
+        compila_per_autore(std::move(*testi), a.nome_percorso, a.numero_treno, a.j, nomi_righe, &destinazione);
+    risultato_percorso& risultato = c.risultato;
     for (const diagnosi& d : unisci(c.errori, c.avvisi)) err << testo_diagnosi(d, nomi_righe) << '\n';
-    // A plan written ahead for a compile that may write no file is no failure.
-    if (guasto_scrittura && risultato.esito == esito_percorso::completo) {
-        err << "error: " << *guasto_scrittura << '\n';
-        return uscita_guasto;
+    if (risultato.esito == esito_percorso::completo) {
+        try {
+            scrivi_binari(risultato, destinazione);
+        } catch (const errore_file& e) {
+            err << "error: " << e.what() << '\n';
+            return uscita_guasto;
+        }
     }
 
     switch (risultato.esito) {

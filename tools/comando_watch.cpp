@@ -89,10 +89,10 @@ public:
     }
 
 private:
-    void scrivi(const compilazione_autore& c) {
+    void scrivi(compilazione_autore& c) {
         const nomi_file nomi = nomi_scenario(o_.nome_percorso, o_.numero_treno);
         const auto blocco = prendi_cartella(p_, o_.cartella, {nomi.planimetria, nomi.voci, nomi.celle});
-        scrivi_binari(c.risultato.modello, p_, o_.cartella);
+        scrivi_binari(c.risultato, {p_, o_.cartella});
     }
 
     std::string nome_pagina() const { return std::filesystem::path(o_.pagina).filename().string(); }

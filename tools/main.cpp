@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "platform/avvio.h"
-#include "platform/memoria_azzerata.h"
 #include "platform/stati_uscita.h"
 #include "strumento.h"
 
 int main(int argc, char** argv) {
-    prepara_memoria_programma();
     int stato = uscita_guasto;
     try {
         const std::vector<std::string> argomenti = avvia_programma(argc, argv);

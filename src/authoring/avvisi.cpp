@@ -238,9 +238,9 @@ constexpr posizionato posizionati_treno[] = {
 
 // The kind of a positioned row, in the order of its file's key tests; nothing
 // for a row without a position.
-const posizionato* tipo_posizionato(const riga_letta& riga, chiavi_recenti<13>& parole) {
+const posizionato* tipo_posizionato(const riga_letta& riga) {
     if (riga.generale || !riga.riconosciuta()) return nullptr;
-    const std::uint32_t trovate = parole.in(riga.chiave().testo);
+    const std::uint32_t trovate = parole_righe.in(riga.chiave().testo);
     const std::span<const posizionato> tipi =
         riga.file == file_sorgente::linea ? std::span<const posizionato>(posizionati_linea) : posizionati_treno;
     for (const posizionato& t : tipi)
@@ -256,10 +256,9 @@ void ordine_e_posizioni(raccolta& r, const righe_file& righe) {
         std::int64_t cella = 0;
     };
     std::array<precedente, riempimenti> precedenti{};
-    chiavi_recenti parole(parole_righe);
     const std::int64_t fine = r.s().voci[voce_treno_dati].fine_tratto;
     for (const riga_letta& riga : righe) {
-        const posizionato* tipo = tipo_posizionato(riga, parole);
+        const posizionato* tipo = tipo_posizionato(riga);
         auto p = riga.valore(1);
         if (!tipo || !p || r.con_problema(riga)) continue;
         if (*p < 0)
@@ -308,10 +307,9 @@ void tempo(raccolta& r, const riga_letta& riga, std::size_t campo, const char* c
 // Signals near the start, station rows and clocks: what their fields say.
 void righe_treno(raccolta& r, const righe_file& righe) {
     constexpr std::size_t campi_stazione = 18;  // the key and 17 values
-    chiavi_recenti parole(parole_righe);
     for (const riga_letta& riga : righe) {
         if (!riga.riconosciuta()) continue;
-        const std::uint32_t trovate = parole.in(riga.chiave().testo);
+        const std::uint32_t trovate = parole_righe.in(riga.chiave().testo);
         if (tutte(trovate, parole_righe.bit({"orologio"}))) {
             tempo(r, riga, 2, "the clock's minutes", "hour");
             tempo(r, riga, 3, "the clock's seconds", "minute");
@@ -359,6 +357,14 @@ std::size_t sequenza_utf8(std::string_view t, std::size_t i) {
     for (std::size_t k = 1; k < n; ++k)
         if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return 0;
     return n;
+}
+
+// The bytes of t from da as one word of T, in the machine's order.
+template <typename T>
+T parola_di(std::string_view t, std::size_t da) {
+    T v{};
+    std::memcpy(&v, t.data() + da, sizeof v);
+    return v;
 }
 
 // Where the first byte of 0x80 or above stands, 32 and then eight bytes at a

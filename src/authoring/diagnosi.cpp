@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <system_error>
 #include <tuple>
 
 #include "authoring/righe_lette.h"
-#include "compile/in_parallelo.h"
 #include "files/windows1252.h"
 #include "model/arrotondamento.h"
 #include "reader/lettore_campi.h"
@@ -313,36 +311,16 @@ std::string testo_diagnosi(const diagnosi& d, const nomi_sorgenti& nomi) {
 
 compilazione_autore compila_per_autore(testi_sorgente testi, const std::string& nome_percorso,
                                        const std::string& numero_treno, std::int32_t j, const nomi_sorgenti& nomi,
-                                       const mentre_diagnosi& intanto, const seguito_planimetria& segui) {
+                                       const destinazione_binari* destinazione) {
     compilazione_autore c;
-    // It reads c's plan: joined before c goes, whatever the way out.
-    std::optional<in_parallelo> seguito;
-    seguito_planimetria avvia_seguito;
-    if (segui)
-        avvia_seguito = [&](const planimetria_in_corso& in_corso) {
-            try {
-                seguito.emplace([&segui, in_corso] { segui(in_corso); });
-            } catch (const std::system_error&) {
-                // No thread to be had: nothing follows the plan, which is no fault of the sources.
-            }
-        };
     // The record keeps the sources its fields view: handed over, not copied.
     const viste_sorgente viste{c.righe.affida(std::move(testi.linea)), c.righe.affida(std::move(testi.treno))};
     sorgenti_prestate sorgenti(viste.linea, viste.treno);
-    compila_in(c.risultato, nome_percorso, numero_treno, j, sorgenti, &c.righe, avvia_seguito);
+    c.risultato = compila(nome_percorso, numero_treno, j, sorgenti, &c.righe, destinazione);
     c.risultato.registro.righe = nullptr;
-    std::optional<in_parallelo> compito;
-    if (intanto)
-        compito.emplace([&] {
-            intanto(c.risultato, [&] {
-                if (seguito) seguito->attendi();
-            });
-        });
     const righe_dei_file lette(c.righe);
     c.errori = diagnosi_errori(c.risultato, c.righe, lette, nomi);
     c.avvisi = diagnosi_avvisi(trova_avvisi(viste, c.risultato.modello, c.risultato.registro, c.righe, lette, nomi));
-    if (compito) compito->attendi();
-    if (seguito) seguito->attendi();
     return c;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,18 +49,10 @@ struct compilazione_autore {
     std::vector<diagnosi> errori;
     std::vector<diagnosi> avvisi;
 };
-// segui, when given, runs on a thread of its own from the moment the line
-// half has taken the plan's steps down, and reads the plan as they are made
-// (compile writes the plan's file there). intanto, when given, runs on a
-// second thread once the compile is done, while the diagnostics are found,
-// and may only read what the compile gave (compile writes the other files
-// and puts all in place there); attendi_seguito returns once segui has
-// ended, or at once when it never ran, and throws what segui threw. What
-// either throws is thrown on once the diagnostics are found.
-using mentre_diagnosi = std::function<void(const risultato_percorso&, const std::function<void()>& attendi_seguito)>;
+// With a destination, the binary files may be begun meanwhile (compila).
 compilazione_autore compila_per_autore(testi_sorgente testi, const std::string& nome_percorso,
                                        const std::string& numero_treno, std::int32_t j, const nomi_sorgenti& nomi,
-                                       const mentre_diagnosi& intanto = {}, const seguito_planimetria& segui = {});
+                                       const destinazione_binari* destinazione = nullptr);
 
 // Every problem of the sources in one run: compile, and after each error
 // compile again with that error's row removed, until a compile finds no new

@@ -9,9 +9,6 @@ namespace {
 // Written in blocks, so that a full disk shows up where it happens.
 constexpr std::size_t blocco_scrittura = 65536;
 
-// Below this size, taking a file's room ahead costs a call and saves nothing.
-constexpr std::uint64_t byte_da_riservare = std::uint64_t{1} << 20;
-
 constexpr std::string_view coda_temporaneo = ".part";
 constexpr std::size_t cifre_temporaneo = 16;
 
@@ -55,17 +52,10 @@ file_preparato prepara_file(piattaforma& p, const std::string& percorso, std::st
         [&](const std::function<void(std::string_view)>& scrivi) {
             for (std::size_t da = 0; da < contenuto.size(); da += blocco_scrittura)
                 scrivi(contenuto.substr(da, blocco_scrittura));
-        },
-        contenuto.size());
+        });
 }
 
-void sostituisci_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci,
-                                std::uint64_t previsti) {
-    prepara_file_a_blocchi(p, percorso, produci, previsti).posa();
-}
-
-file_preparato prepara_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci,
-                                      std::uint64_t previsti) {
+file_preparato prepara_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci) {
     const std::string temporaneo = nome_temporaneo(percorso);
     std::unique_ptr<file_in_scrittura> file;
     try {
@@ -76,7 +66,6 @@ file_preparato prepara_file_a_blocchi(piattaforma& p, const std::string& percors
     }
     file_preparato preparato(p, percorso, temporaneo);
     try {
-        if (previsti >= byte_da_riservare) file->riserva(previsti);
         produci([&](std::string_view blocco) { file->scrivi(blocco); });
         // On the disk before it takes the target's place: a power cut after
         // the rename must find the new bytes, not an empty file.

@@ -19,12 +19,9 @@
 // stands at any name is followed, truncated or opened.
 void sostituisci_file(piattaforma& p, const std::string& percorso, std::string_view contenuto);
 
-// The same, with the content made block by block: produci is called once and
-// hands each block, in order, to the writer it is given. previsti, when not
-// 0, is the size the blocks will come to, whose room a large file takes first.
+// The content made block by block: produci is called once and hands each
+// block, in order, to the writer it is given.
 using produttore_blocchi = std::function<void(const std::function<void(std::string_view)>& scrivi)>;
-void sostituisci_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci,
-                                std::uint64_t previsti = 0);
 
 // The same in two steps: the content whole in its temporary file, and later
 // that file in the target's place; dropped without posa, the temporary file
@@ -49,8 +46,7 @@ private:
     std::string temporaneo_;
 };
 file_preparato prepara_file(piattaforma& p, const std::string& percorso, std::string_view contenuto);
-file_preparato prepara_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci,
-                                      std::uint64_t previsti = 0);
+file_preparato prepara_file_a_blocchi(piattaforma& p, const std::string& percorso, const produttore_blocchi& produci);
 
 // The target a temporary file's name stands for, or nothing when the name is
 // not one of sostituisci_file's.

@@ -83,8 +83,7 @@ esito_riga cerca_generale(registro_problemi& log, lettore_campi& lettore) {
 
 }  // namespace
 
-esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view dati, stato_linea& stato,
-                           const std::function<void()>& dopo_generale) {
+esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view dati, stato_linea& stato) {
     s.voci[voce_percorso].testo = s.nome_percorso;
     s.voci[voce_treno].testo = s.numero_treno;
     lettore_campi lettore(dati);
@@ -96,8 +95,7 @@ esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view
     progressive_ordina(s);
 
     stato = stato_linea{};
-    avvia_planimetria(s, stato, dati.size());
-    if (dopo_generale) dopo_generale();
+    avvia_planimetria(s, stato);
     return leggi_righe(log, lettore, file_sorgente::linea, [&](std::string_view chiave) {
         return prova_chiavi_corpo(s, log, stato, lettore, chiave, parole_corpo.in(chiave));
     });

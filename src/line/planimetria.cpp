@@ -10,8 +10,6 @@
 namespace {
 
 constexpr std::int64_t ultimo_metro_curve = 1000000;
-// How many metres of runs go to whoever makes them meanwhile in one go.
-constexpr std::int64_t metri_per_consegna = 32768;
 
 // Straight steps at metres da .. a: P(m) = P(m - 1) + (P(m - 1) - P(m - 2)).
 // Each metre waits for the one before, so the last two stay in registers
@@ -48,18 +46,16 @@ void passi_curva(scenario& s, std::int64_t da, std::int64_t a, double k) {
     }
 }
 
-// Takes down the run da .. a (nothing when da > a), its metres checked and
-// tagged now, as the row is read, so that a run outside the plan fails at its
-// row and the steps made later only write values.
-void prenota(scenario& s, stato_linea& stato, std::int64_t da, std::int64_t a, std::optional<double> k) {
+// The steps of metres da .. a (none when da > a): straight, or curved by k.
+// Their metres are checked and tagged as reals first, so that a run outside
+// the plan fails at its row before a value is written.
+void passi(scenario& s, std::int64_t da, std::int64_t a, std::optional<double> k) {
     if (da > a) return;
     s.planimetria.prenota_passi(da, a);
-    stato.passi_da_fare.push_back({da, a, k});
-    if (!stato.consegna) return;
-    stato.metri_non_consegnati += a - da + 1;
-    if (stato.metri_non_consegnati < metri_per_consegna) return;
-    stato.metri_non_consegnati = 0;
-    stato.consegna(stato.passi_da_fare);
+    if (k)
+        passi_curva(s, da, a, *k);
+    else
+        passi_dritti(s, da, a);
 }
 
 // Steps from the cursor up to metre a, but never past the last metre a curve
@@ -69,7 +65,7 @@ bool avanza(scenario& s, stato_linea& stato, std::int64_t a, std::optional<doubl
     std::int64_t& m = stato.cursore_planimetria;
     if (m > a) return true;
     std::int64_t ultimo = std::max(m, std::min(a, ultimo_metro_curve));
-    prenota(s, stato, m, ultimo, k);
+    passi(s, m, ultimo, k);
     m = ultimo + 1;
     return m <= ultimo_metro_curve;
 }
@@ -88,14 +84,9 @@ double costante_classe(std::string_view chiave, bool& trovata) {
 
 }  // namespace
 
-void avvia_planimetria(scenario& s, stato_linea& stato, std::size_t byte_sorgente) {
+void avvia_planimetria(scenario& s, stato_linea& stato) {
     stato.cursore_planimetria = 2;
     if (s.j == 0) return;
-    // A curve row takes two runs down and seldom takes under sixteen bytes:
-    // with room for that many, the runs seldom move, and each page of them
-    // is touched once, which costs more than the runs themselves.
-    constexpr std::size_t byte_per_curva = 16;
-    stato.passi_da_fare.reserve(2 * (byte_sorgente / byte_per_curva) + 1);
     s.planimetria(0, 0) = valore_planimetria::da_intero(0);
     s.planimetria(0, 1) = valore_planimetria::da_intero(0);
     s.planimetria(1, 0) = valore_planimetria::da_intero(0);
@@ -120,22 +111,6 @@ void completa_planimetria(scenario& s, stato_linea& stato) {
     if (s.j == 0) return;
     auto& m = stato.cursore_planimetria;
     const std::int64_t ultimo = std::int64_t{s.lunghezza_estesa} - 2;
-    prenota(s, stato, m, ultimo, std::nullopt);
+    passi(s, m, ultimo, std::nullopt);
     m = std::max(m, ultimo + 1);
-}
-
-void fai_passi_planimetria(scenario& s, std::span<const passi_planimetria> passi,
-                           const std::function<void(std::int64_t)>& fatti) {
-    for (const passi_planimetria& p : passi) {
-        if (p.k)
-            passi_curva(s, p.da, p.a, *p.k);
-        else
-            passi_dritti(s, p.da, p.a);
-        if (fatti) fatti(p.a + 1);
-    }
-}
-
-void fai_passi_planimetria(scenario& s, stato_linea& stato, const std::function<void(std::int64_t)>& fatti) {
-    fai_passi_planimetria(s, stato.passi_da_fare, fatti);
-    stato.passi_da_fare.clear();
 }

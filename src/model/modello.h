@@ -118,7 +118,7 @@ private:
     void etichetta(std::size_t da, std::size_t a, tipo t);
     tipo etichetta_di(std::size_t i) const;
 
-    std::vector<double, allocatore_azzerato<double>> valori_;
+    vettore_azzerato<double> valori_;
     std::vector<tratto> tratti_;
 };
 

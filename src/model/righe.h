@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/memoria_azzerata.h"
 #include "model/problemi.h"
 
 // What the reader did with a field, for the authors' diagnostics: a row's
@@ -23,7 +22,7 @@ enum class ruolo_campo : std::uint32_t { valore, chiave, scartato };
 // quoted field without its quotes), and the number it gave. The text is a
 // view into the record's copy of the source; the line, whether a number was
 // read and the role share one word, so that a field takes 24 bytes: a long
-// source's trace runs to megabytes, each of them zeroed when first written.
+// source's trace runs to megabytes.
 struct campo_letto {
     // A source holds at most 64 MiB, so its lines fit 29 bits; a line past
     // them is told as the last they hold.
@@ -47,9 +46,8 @@ private:
 };
 static_assert(sizeof(campo_letto) == sizeof(std::string_view) + 8);
 
-// Every field read from one source. A long source's trace runs to megabytes,
-// so it takes its memory as the plan does.
-using traccia_campi = std::vector<campo_letto, allocatore_azzerato<campo_letto>>;
+// Every field read from one source.
+using traccia_campi = std::vector<campo_letto>;
 
 // Where a cell's object came from: the row that placed it, and whether the
 // post-pass put it there for that row (an automatic abatement point).
@@ -68,31 +66,23 @@ struct origine_oggetto {
 struct registro_righe {
     std::map<std::int64_t, origine_oggetto> celle;  // by cell index
     std::array<traccia_campi, 2> campi;  // every field read, by source file
-    // The sources the fields view. Each in a block of its own, so that moving
+    // The sources the fields view, each in a block of its own, so that moving
     // the record leaves the views valid; never copied, since a copy's views
     // would not be.
-    using testo_conservato = std::vector<char, allocatore_azzerato<char>>;
-    std::vector<std::unique_ptr<const testo_conservato>> sorgenti;
-    // Sources handed to the record whole before the compile, which reads them
-    // where they stand.
-    std::vector<std::unique_ptr<const std::string>> sorgenti_affidate;
+    std::vector<std::unique_ptr<const std::string>> sorgenti;
 
-    // A source that the record keeps from now on, as it is.
+    // A source that the record keeps from now on, as it is: the compile then
+    // reads it where it stands.
     std::string_view affida(std::string sorgente) {
-        return *sorgenti_affidate.emplace_back(std::make_unique<const std::string>(std::move(sorgente)));
+        return *sorgenti.emplace_back(std::make_unique<const std::string>(std::move(sorgente)));
     }
 
     // The source the fields will view: one handed over already as it stands,
-    // any other copied. Sized first, which writes nothing into the fresh
-    // memory, then copied whole: built from the range, the vector would copy
-    // byte by byte.
+    // any other copied.
     std::string_view conserva(std::string_view sorgente) {
-        for (const auto& affidata : sorgenti_affidate)
-            if (sorgente.data() == affidata->data() && sorgente.size() == affidata->size()) return sorgente;
-        auto t = std::make_unique<testo_conservato>(sorgente.size());
-        if (!sorgente.empty()) std::memcpy(t->data(), sorgente.data(), sorgente.size());
-        const auto& conservato = *sorgenti.emplace_back(std::move(t));
-        return {conservato.data(), conservato.size()};
+        for (const auto& tenuta : sorgenti)
+            if (sorgente.data() == tenuta->data() && sorgente.size() == tenuta->size()) return sorgente;
+        return *sorgenti.emplace_back(std::make_unique<const std::string>(sorgente));
     }
 
     traccia_campi& traccia(file_sorgente file) { return campi[file == file_sorgente::linea ? 0 : 1]; }

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/memoria_azzerata.h"
 
 // Where encoded bytes go, one block after the other.
 using scrittore_blocchi = std::function<void(std::string_view)>;
@@ -75,8 +74,7 @@ private:
     static constexpr std::size_t oltre_blocco = 16;
     // A usual block starts small and grows, so that a small file costs no
     // 64 KiB buffer. A large one, asked for a large file only, is whole from
-    // the start, in memory the system zeroes in large pages at one fault each
-    // (allocatore_azzerato).
+    // the start.
     static constexpr std::size_t primo_limite = 256;
 
     void intero(std::uint64_t v, std::size_t byte) {
@@ -100,6 +98,6 @@ private:
     const scrittore_blocchi& uscita_;
     std::size_t blocco_byte_;
     std::size_t limite_;
-    std::vector<char, allocatore_azzerato<char>> blocco_;
+    std::vector<char> blocco_;
     std::size_t pieno_ = 0;
 };

@@ -6,8 +6,6 @@
 
 namespace {
 
-// Values encoded between two waits for the steps.
-constexpr std::size_t valori_per_attesa = 32768;
 // From this size on a plan's file goes in large blocks; a smaller one would
 // seldom fill one.
 constexpr std::uint64_t planimetria_grande = std::uint64_t{4} << 20;
@@ -23,12 +21,9 @@ std::string intero(F&& codifica, std::size_t previsti = 0) {
 }  // namespace
 
 // Run by run, so that the tag is looked at once per run rather than once per
-// element. Only real values are made by the steps: whole numbers and empty
-// elements are final before they start.
-void codifica_planimetria_a_blocchi(const vista_planimetria& planimetria, const scrittore_blocchi& scrivi,
-                                    const attesa_metri& attendi) {
+// element.
+void codifica_planimetria_a_blocchi(const vista_planimetria& planimetria, const scrittore_blocchi& scrivi) {
     using tipo = valore_planimetria::tipo;
-    const auto metri = static_cast<std::size_t>(planimetria.metri);
     const std::span<const double> valori = planimetria.valori;
     byte_le out(scrivi,
                 byte_planimetria(planimetria) >= planimetria_grande ? byte_le::blocco_grande : byte_le::blocco_usuale);
@@ -38,15 +33,7 @@ void codifica_planimetria_a_blocchi(const vista_planimetria& planimetria, const 
         const std::size_t fine = planimetria.fine_tratto(r);
         std::size_t i = planimetria.tratti[r].inizio;
         switch (t) {
-            case tipo::reale:
-                while (i < fine) {
-                    // A piece within one coordinate, whose last metre is the one to wait for.
-                    const std::size_t fino = std::min({fine, i + valori_per_attesa, i < metri ? metri : fine});
-                    if (attendi && metri > 0) attendi(static_cast<std::int64_t>((fino - 1) % metri + 1));
-                    out.scrivi(etichetta, valori.subspan(i, fino - i));
-                    i = fino;
-                }
-                break;
+            case tipo::reale: out.scrivi(etichetta, valori.subspan(i, fine - i)); break;
             case tipo::intero:
                 for (; i < fine; ++i) {
                     out.scrivi(etichetta);
@@ -59,10 +46,6 @@ void codifica_planimetria_a_blocchi(const vista_planimetria& planimetria, const 
         }
     }
     out.svuota();
-}
-
-void codifica_planimetria_a_blocchi(const planimetria_percorso& planimetria, const scrittore_blocchi& scrivi) {
-    codifica_planimetria_a_blocchi(planimetria.vista(), scrivi, {});
 }
 
 std::uint64_t byte_planimetria(const vista_planimetria& planimetria) {
@@ -93,7 +76,7 @@ void codifica_celle_a_blocchi(const std::vector<cella>& celle, const scrittore_b
 }
 
 std::string codifica_planimetria(const planimetria_percorso& planimetria) {
-    return intero([&](const scrittore_blocchi& s) { codifica_planimetria_a_blocchi(planimetria, s); });
+    return intero([&](const scrittore_blocchi& s) { codifica_planimetria_a_blocchi(planimetria.vista(), s); });
 }
 
 std::string codifica_voci(const std::array<voce, numero_voci>& voci) {

@@ -10,15 +10,8 @@
 
 // The bytes of the three scenario files, field by field in the model's order,
 // handed to the writer in blocks.
-void codifica_planimetria_a_blocchi(const planimetria_percorso& planimetria, const scrittore_blocchi& scrivi);
+void codifica_planimetria_a_blocchi(const vista_planimetria& planimetria, const scrittore_blocchi& scrivi);
 
-// Returns once the plan's metres below `metro` are made.
-using attesa_metri = std::function<void(std::int64_t metro)>;
-// The plan's bytes while its steps are made: before any value is encoded,
-// attendi (when given) is asked for the metres up to it. The tags must be
-// final.
-void codifica_planimetria_a_blocchi(const vista_planimetria& planimetria, const scrittore_blocchi& scrivi,
-                                    const attesa_metri& attendi);
 void codifica_voci_a_blocchi(const std::array<voce, numero_voci>& voci, const scrittore_blocchi& scrivi);
 void codifica_celle_a_blocchi(const std::vector<cella>& celle, const scrittore_blocchi& scrivi);
 

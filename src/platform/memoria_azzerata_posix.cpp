@@ -3,10 +3,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <cstdint>
 #include <cstdlib>
 
@@ -55,28 +51,6 @@ void* mappa(std::size_t byte) {
 }
 
 }  // namespace
-
-void prepara_memoria_programma() {
-#if defined(__GLIBC__)
-    // Under AddressSanitizer malloc is the sanitizer's own.
-    if (!mappa_permessa) return;
-    // Blocks up to the heap's size come from it; it grows by that much more
-    // than a block needs, at once, and gives nothing back before the end.
-    constexpr int heap = 4 << 20;
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, heap);
-    mallopt(M_TOP_PAD, heap);
-    mallopt(M_TRIM_THRESHOLD, 4 * heap);
-    const auto inizio = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    void* volatile blocco = std::malloc(pagina_grande);
-    std::free(blocco);
-    const auto fine = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    const std::uintptr_t allineato = (inizio + pagina_grande - 1) / pagina_grande * pagina_grande;
-#ifdef MADV_HUGEPAGE
-    if (fine > allineato) madvise(reinterpret_cast<void*>(allineato), fine - allineato, MADV_HUGEPAGE);
-#endif
-#endif
-}
 
 void* riserva_azzerata(std::size_t byte) {
     if (da_mappare(byte)) return mappa(byte);

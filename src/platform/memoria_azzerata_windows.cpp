@@ -29,6 +29,3 @@ void libera_azzerata(void* p, std::size_t byte) noexcept {
     }
     std::free(p);
 }
-
-// The system's heap is left as it is.
-void prepara_memoria_programma() {}

@@ -69,10 +69,6 @@ public:
     // caches, so that a power cut after it cannot lose them.
     virtual void sincronizza() = 0;
     virtual void chiudi() = 0;
-    // The room for a file of this many bytes, taken before they are written
-    // where the system can: a full disk then shows at once, and the writes
-    // that follow cost less. The file's size stays what is written.
-    virtual void riserva(std::uint64_t /*byte*/) {}
 };
 
 // Everything the build needs from the system it runs on. Failures of file

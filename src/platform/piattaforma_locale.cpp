@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,22 +58,6 @@ const char* tipo_non_regolare(mode_t modo) {
     return "not a regular file";
 }
 
-// The pages of a fresh buffer taken in one call rather than at a fault each,
-// where the system can; a hint, which may be refused.
-void prendi_pagine(char* inizio, std::size_t byte) {
-#ifdef MADV_POPULATE_WRITE
-    const long dimensione = ::sysconf(_SC_PAGESIZE);
-    if (dimensione <= 0) return;
-    const auto pagina = static_cast<std::uintptr_t>(dimensione);
-    const auto da = (reinterpret_cast<std::uintptr_t>(inizio) + pagina - 1) / pagina * pagina;
-    const auto a = (reinterpret_cast<std::uintptr_t>(inizio) + byte) / pagina * pagina;
-    if (a > da) ::madvise(reinterpret_cast<void*>(da), a - da, MADV_POPULATE_WRITE);
-#else
-    (void)inizio;
-    (void)byte;
-#endif
-}
-
 // fsync, again after an interruption.
 bool sincronizza_descrittore(int fd) {
     int esito = 0;
@@ -96,21 +79,6 @@ public:
             }
             byte.remove_prefix(static_cast<std::size_t>(scritti));
         }
-    }
-
-    void riserva(std::uint64_t byte) override {
-#ifdef FALLOC_FL_KEEP_SIZE
-        if (byte == 0 || byte > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return;
-        int esito = 0;
-        do esito = ::fallocate(fd_.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(byte));
-        while (esito != 0 && errno == EINTR);
-        if (esito == 0) return;
-        // A file system that cannot do it simply goes without.
-        if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)
-            throw errore_file("write", percorso_, motivo_errno(errno));
-#else
-        (void)byte;
-#endif
     }
 
     void sincronizza() override {
@@ -183,7 +151,6 @@ public:
         // needs no larger buffer and the text is never copied.
         std::string contenuto;
         contenuto.reserve(static_cast<std::size_t>(st.st_size) + 1);
-        prendi_pagine(contenuto.data(), contenuto.capacity());
         contenuto.resize(static_cast<std::size_t>(st.st_size) + 1);
         std::size_t letti = 0;
         for (;;) {

@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -65,65 +64,5 @@ private:
     std::array<std::uint32_t, 256> iniziali_{};
 };
 
-// The bytes of t from da as one word of T, in the machine's order.
-template <typename T>
-T parola_di(std::string_view t, std::size_t da) {
-    T v{};
-    std::memcpy(&v, t.data() + da, sizeof v);
-    return v;
-}
-
-// Whether two keys are the same text. A key is a few bytes: compared as two
-// words that may overlap, of 8 bytes or of 4, with no call; any other as usual.
-inline bool stessa_chiave(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    if (n >= 8 && n <= 16)
-        return parola_di<std::uint64_t>(a, 0) == parola_di<std::uint64_t>(b, 0) &&
-               parola_di<std::uint64_t>(a, n - 8) == parola_di<std::uint64_t>(b, n - 8);
-    if (n >= 4 && n < 8)
-        return parola_di<std::uint32_t>(a, 0) == parola_di<std::uint32_t>(b, 0) &&
-               parola_di<std::uint32_t>(a, n - 4) == parola_di<std::uint32_t>(b, n - 4);
-    return a == b;
-}
-
 // Whether every word of parole was found.
 constexpr bool tutte(std::uint32_t trovate, std::uint32_t parole) { return (trovate & parole) == parole; }
-
-// The words of the keys looked for lately, kept by key: rows of one kind
-// mostly follow one another (the last key is tried first), and a few kinds
-// often take turns (curves of twelve names). A key's place comes from its
-// length and its end and first bytes, and it takes the place of the key there.
-template <std::size_t n>
-class chiavi_recenti {
-public:
-    explicit chiavi_recenti(const parole_chiave<n>& parole) : parole_(parole) {}
-
-    std::uint32_t in(std::string_view chiave) {
-        if (stessa_chiave(chiave, viste_[ultima_].chiave)) return viste_[ultima_].trovate;
-        ultima_ = posto(chiave);
-        vista& v = viste_[ultima_];
-        if (stessa_chiave(chiave, v.chiave)) return v.trovate;
-        v.chiave = chiave;
-        v.trovate = parole_.in(chiave);
-        return v.trovate;
-    }
-
-private:
-    struct vista {
-        std::string chiave;
-        std::uint32_t trovate = 0;  // the empty key holds no word
-    };
-    static constexpr std::size_t posti = 32;
-
-    static std::size_t posto(std::string_view c) {
-        if (c.empty()) return 0;
-        const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(c[i])); };
-        const std::size_t penultimo = c.size() > 1 ? byte(c.size() - 2) : 0;
-        return (c.size() * 31 + byte(c.size() - 1) * 7 + penultimo * 3 + byte(0)) % posti;
-    }
-
-    const parole_chiave<n>& parole_;
-    std::array<vista, posti> viste_{};
-    std::size_t ultima_ = 0;
-};

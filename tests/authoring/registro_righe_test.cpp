@@ -84,7 +84,9 @@ TEST(RegistroRighe, UnaSorgenteAffidataSiLeggeDovEENonSiCopia) {
         const std::string altra = "x";
         sorgenti_prestate sorgenti(affidata, altra);
         compila("R", "1", 1, sorgenti, &righe);
-        EXPECT_EQ(righe.sorgenti.size(), 1u) << "only the train source is copied";
+        ASSERT_EQ(righe.sorgenti.size(), 2u) << "the line source as handed over, a copy of the train source";
+        EXPECT_EQ(righe.sorgenti[0]->data(), affidata.data());
+        EXPECT_NE(righe.sorgenti[1]->data(), altra.data());
         spostato = std::move(righe);
     }
     const traccia_campi& traccia = spostato.traccia(file_sorgente::linea);
@@ -93,8 +95,6 @@ TEST(RegistroRighe, UnaSorgenteAffidataSiLeggeDovEENonSiCopia) {
     EXPECT_EQ(traccia.back().testo.data(), affidata.data() + affidata.size() - 1);
 }
 
-// What runs beside the diagnostics (compile's writing of the files) sees the
-// finished compile, and its failure is not lost on the other thread.
 // The rows are found again in the trace: a key and the values read after
 // it, the general section up to its header, a row whose values run onto the
 // next line, two rows on one line.
@@ -131,51 +131,6 @@ TEST(RigheLette, OgniChiaveConISuoiValoriEIlRegistroPerRiga) {
     EXPECT_FALSE(riga_a(linea, 6));  // a value alone
     EXPECT_FALSE(riga_a(linea, 9));
     EXPECT_TRUE(lette.treno().empty());
-}
-
-TEST(CompilaPerAutore, IlCompitoAccantoVedeIlModelloEIlSuoGuastoPassa) {
-    const testi_sorgente testi{codifica_testo(righe_linea()), treno_con_rallentamento()};
-    const nomi_sorgenti nomi{"L.txt", "T.txt"};
-    std::vector<cella> viste;
-    const compilazione_autore c =
-        compila_per_autore(testi, "R", "1", 1, nomi,
-                           [&](const risultato_percorso& r, const std::function<void()>&) { viste = r.modello.celle; });
-    EXPECT_FALSE(viste.empty());
-    EXPECT_TRUE(viste == c.risultato.modello.celle);
-
-    const auto guasto = [](const risultato_percorso&, const std::function<void()>&) {
-        throw std::runtime_error("disk full");
-    };
-    EXPECT_THROW(compila_per_autore(testi, "R", "1", 1, nomi, guasto), std::runtime_error);
-}
-
-// The task beside the diagnostics starts before whatever follows the plan
-// has ended, and its wait returns only once that has; with nothing
-// following (a short route), the wait returns at once.
-TEST(CompilaPerAutore, IlCompitoAccantoAttendeIlSeguitoSoloQuandoLoChiede) {
-    const nomi_sorgenti nomi{"L.txt", "T.txt"};
-    for (const int lunghezza : {5000, 200000}) {
-        SCOPED_TRACE(lunghezza);
-        std::atomic<bool> seguito_finito = false;
-        std::atomic<bool> compito_partito = false;
-        bool compito_prima = false;
-        bool finito_dopo_attesa = false;
-        const auto segui = [&](const planimetria_in_corso& in_corso) {
-            in_corso.attendi(std::numeric_limits<std::int64_t>::max());
-            const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!compito_partito && std::chrono::steady_clock::now() < limite) std::this_thread::yield();
-            compito_prima = compito_partito;
-            seguito_finito = true;
-        };
-        const auto intanto = [&](const risultato_percorso&, const std::function<void()>& attendi_seguito) {
-            compito_partito = true;
-            attendi_seguito();
-            finito_dopo_attesa = seguito_finito;
-        };
-        compila_per_autore({linea_con("", lunghezza), ""}, "R", "1", 1, nomi, intanto, segui);
-        EXPECT_EQ(finito_dopo_attesa, lunghezza >= 100000);
-        EXPECT_EQ(compito_prima, lunghezza >= 100000);
-    }
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "compile/in_parallelo.h"
+#include "compile/compilazione.h"
 #include "line/memorizza_linea.h"
 #include "line/planimetria.h"
 #include "output/file_binari.h"
 #include "support/compila_in_memoria.h"
+#include "support/piattaforma_memoria.h"
 
 namespace {
 
@@ -119,50 +120,15 @@ TEST(Planimetria, FattaFinoAlloStopOAlGuasto) {
     }
 }
 
-// On a long route the rows hand their runs to the steps' thread as they are
-// read. The plan is the one made in one go once the rows are read, whether
-// the line half ends, stops at a row with runs handed on and runs not, or
-// the train half fails.
-TEST(Planimetria, ConsegnataMentreSiLeggeComeFattaInUnaVolta) {
+// On a long route the plan's file is begun beside the train half; it holds
+// the bytes of the finished plan, the train half failing or not. A compile
+// that may write no file leaves no file behind, not even a temporary one.
+TEST(Planimetria, IlFileIniziatoPrimaDellaFineHaIByteDellaFinita) {
     struct caso {
         const char* nome;
         std::string linea;
         std::string treno;
-        int codice;
-    };
-    std::string curve;
-    for (int p = 1000; p < 190000; p += 3000)
-        curve += "curva" + std::string(p % 6000 ? "s" : "d") + std::to_string(1 + p / 3000 % 6) + ", " +
-                 std::to_string(p) + ", " + std::to_string(20 + p % 900) + "\r\n";
-    const caso casi[] = {
-        {"ended", linea_con(curve, 200000), "", 0},
-        {"stopped in the line half", linea_con(curve + "curvadx, 195000, 20\r\n", 200000), "", problema_curva},
-        {"a failure in the train half", linea_con(curve, 200000), treno_con("velocita, x, 100\r\n"), problema_guasto},
-    };
-    for (const caso& c : casi) {
-        const auto r = compila_testi(c.linea, c.treno);
-        EXPECT_EQ(r.registro.codice_errore, c.codice) << c.nome;
-        scenario s;
-        s.j = 1;
-        registro_problemi log;
-        stato_linea stato;
-        if (memorizza_linea(s, log, c.linea, stato) == esito_riga::prosegui) completa_linea(s, stato);
-        fai_passi_planimetria(s, stato);
-        EXPECT_EQ(r.modello.planimetria.metri, s.planimetria.metri) << c.nome;
-        EXPECT_TRUE(r.modello.planimetria.elementi == s.planimetria.elementi) << c.nome;
-    }
-}
-
-// Followed while its steps are made on a thread of their own, as compile
-// writes its file, the plan gives the bytes of the finished plan, the train
-// half failing or not. A short route, or a compile that stops in the line
-// half, leaves nothing to follow.
-TEST(Planimetria, SeguitaMentreEFattaDaIByteDellaFinita) {
-    struct caso {
-        const char* nome;
-        std::string linea;
-        std::string treno;
-        bool seguita;
+        bool scritti;
     };
     std::string curve;
     for (int p = 1000; p < 190000; p += 4000)
@@ -170,65 +136,27 @@ TEST(Planimetria, SeguitaMentreEFattaDaIByteDellaFinita) {
                  std::to_string(p) + ", 700\r\n";
     const std::string guasto = treno_con("velocita, x, 100\r\n");
     const caso casi[] = {
-        {"short", linea_con("curvad3, 100, 20\r\ncurvas6, 900, 300\r\n", 5000), "", false},
+        {"short", linea_con("curvad3, 100, 20\r\ncurvas6, 900, 300\r\n", 5000), "", true},
         {"long", linea_con(curve, 200000), "", true},
         {"a failure in the train half, long", linea_con(curve, 200000), guasto, true},
-        {"stopped in the line half", linea_con("curvad1, 100, 20\r\ncurvadx, 300, 20\r\n", 1000), "", false},
-    };
-    for (const caso& c : casi) {
-        risultato_percorso r;
-        std::string seguiti;
-        std::optional<in_parallelo> seguito;
-        sorgenti_in_memoria sorgenti(c.linea, c.treno);
-        compila_in(r, "Prova", "1", 1, sorgenti, nullptr, [&](const planimetria_in_corso& in_corso) {
-            seguito.emplace([&seguiti, in_corso] {
-                codifica_planimetria_a_blocchi(
-                    in_corso.vista(), [&](std::string_view blocco) { seguiti += blocco; },
-                    [&](std::int64_t metro) { in_corso.attendi(metro); });
-            });
-        });
-        ASSERT_EQ(seguito.has_value(), c.seguita) << c.nome;
-        if (!seguito) continue;
-        seguito->attendi();
-        EXPECT_TRUE(seguiti == codifica_planimetria(r.modello.planimetria)) << c.nome;
-        EXPECT_EQ(seguiti.size(), byte_planimetria(r.modello.planimetria.vista())) << c.nome;
-    }
-}
-
-// Once the general section is read the cells and the plan are made, and no
-// body row is read yet: what runs then (compile starts the steps' thread)
-// sees the route's size and no step. Without a general section it never runs.
-TEST(MemorizzaLinea, DopoLaSezioneGeneraleCelleEPiantaSenzaCorpo) {
-    struct caso {
-        const char* nome;
-        std::string linea;
-        int chiamate;
-    };
-    const caso casi[] = {
-        {"a line", linea_con("curvad1, 100, 20\r\n", 5000), 1},
-        {"no general section", "[corpo]\r\npendenza, 0, 5\r\n", 0},
+        {"no cells", "[generale]\r\n", "", false},
+        {"a stamp conflict, long", linea_con(curve, 200000), treno_con("abbattimento, 50, 7\r\n"), false},
     };
     for (const caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        scenario s;
-        s.j = 1;
-        registro_problemi log;
-        stato_linea stato;
-        int chiamate = 0;
-        std::int64_t metri = 0;
-        std::size_t celle = 0;
-        memorizza_linea(s, log, c.linea, stato, [&] {
-            ++chiamate;
-            metri = s.planimetria.metri;
-            celle = s.celle.size();
-            EXPECT_TRUE(stato.passi_da_fare.empty());
-        });
-        EXPECT_EQ(chiamate, c.chiamate);
-        if (chiamate == 0) continue;
-        EXPECT_GT(metri, 5000);
-        EXPECT_EQ(metri, s.planimetria.metri);
-        EXPECT_EQ(celle, s.celle.size());
-        EXPECT_FALSE(stato.passi_da_fare.empty());
+        piattaforma_memoria p;
+        const destinazione_binari d{p, "/out"};
+        sorgenti_in_memoria sorgenti(c.linea, c.treno);
+        {
+            risultato_percorso r = compila("Prova", "1", 1, sorgenti, nullptr, &d);
+            ASSERT_EQ(r.esito == esito_percorso::completo, c.scritti);
+            if (c.scritti) {
+                const std::string attesa = codifica_planimetria(r.modello.planimetria);
+                scrivi_binari(r, d);
+                EXPECT_TRUE(p.file.at("/out/Prova_linea.dat") == attesa);
+            }
+        }
+        EXPECT_EQ(p.file.size(), c.scritti ? 3u : 0u);
     }
 }
 

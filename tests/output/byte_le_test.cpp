@@ -66,7 +66,7 @@ TEST(ByteLe, PlanimetriaLungaInBlocchiGrandi) {
         pianta.prenota_passi(2, metri - 2);
         std::vector<std::size_t> misure;
         std::string scritti;
-        codifica_planimetria_a_blocchi(pianta, [&](std::string_view b) {
+        codifica_planimetria_a_blocchi(pianta.vista(), [&](std::string_view b) {
             misure.push_back(b.size());
             scritti += b;
         });

@@ -36,31 +36,4 @@ TEST(ParoleChiave, TrovaLeParoleComeUnaProvaPerParola) {
     EXPECT_FALSE(tutte(cerca.in("indicat"), cerca.bit({"indicat", "indicatori_v"})));
 }
 
-// The kept keys change with each new one, back and forth, and when two take
-// turns.
-TEST(ParoleChiave, LeChiaviRecentiRispondonoComeLaRicerca) {
-    chiavi_recenti recenti(cerca);
-    for (int giro = 0; giro < 2; ++giro)
-        for (const std::string& c : chiavi) {
-            EXPECT_EQ(recenti.in(c), attese(c)) << c;
-            EXPECT_EQ(recenti.in(c), attese(c)) << c;
-            EXPECT_EQ(recenti.in(chiavi.front()), attese(chiavi.front())) << c;
-        }
-}
-
-// Two keys of every length up to 20 that differ in one byte, wherever it
-// stands, and the same key: the word-wise test answers as ==.
-TEST(ParoleChiave, StessaChiaveComeUguaglianza) {
-    for (std::size_t n = 0; n <= 20; ++n) {
-        const std::string a(n, 'k');
-        EXPECT_TRUE(stessa_chiave(a, std::string(a))) << n;
-        EXPECT_FALSE(stessa_chiave(a, a + "k")) << n;
-        for (std::size_t i = 0; i < n; ++i) {
-            std::string b = a;
-            b[i] = 'K';
-            EXPECT_FALSE(stessa_chiave(a, b)) << n << " at " << i;
-        }
-    }
-}
-
 }  // namespace

@@ -174,23 +174,6 @@ TEST(NomiTemporanei, UnNomeProprioAccantoAlBersaglioRiconoscibile) {
     EXPECT_EQ(bersaglio_temporaneo("." + nome_prevedibile + ".part"), std::nullopt);
 }
 
-// The room taken ahead is a hint: a file holds what was written, whether the
-// hint was right, too large or too small.
-TEST(NomiTemporanei, LoSpazioRiservatoNonCambiaIByte) {
-    cartella_temporanea c;
-    auto p = crea_piattaforma_locale();
-    const std::string contenuto(std::size_t{2} << 20, 'x');
-    for (std::uint64_t previsti : {std::uint64_t{2} << 20, std::uint64_t{8} << 20, std::uint64_t{3} << 19}) {
-        SCOPED_TRACE(previsti);
-        sostituisci_file_a_blocchi(
-            *p, (c.percorso() / "a.dat").string(),
-            [&](const std::function<void(std::string_view)>& scrivi) { scrivi(contenuto); }, previsti);
-        EXPECT_EQ(fs::file_size(c.percorso() / "a.dat"), contenuto.size());
-        EXPECT_EQ(leggi(c.percorso() / "a.dat"), contenuto);
-    }
-    EXPECT_EQ(nomi_in(c.percorso()), std::vector<std::string>{"a.dat"});
-}
-
 // A file prepared and dropped leaves the target as it was and no temporary
 // file; put in place, it replaces the target.
 TEST(NomiTemporanei, UnFilePreparatoSoloPosatoSostituisce) {
@@ -200,13 +183,13 @@ TEST(NomiTemporanei, UnFilePreparatoSoloPosatoSostituisce) {
     sostituisci_file(*p, bersaglio, "old");
     const auto contenuto = [](const std::function<void(std::string_view)>& scrivi) { scrivi("new"); };
     {
-        file_preparato lasciato = prepara_file_a_blocchi(*p, bersaglio, contenuto, 3);
+        file_preparato lasciato = prepara_file_a_blocchi(*p, bersaglio, contenuto);
         EXPECT_EQ(nomi_in(c.percorso()).size(), 2u);
     }
     EXPECT_EQ(nomi_in(c.percorso()), std::vector<std::string>{"a.dat"});
     EXPECT_EQ(leggi(c.percorso() / "a.dat"), "old");
 
-    file_preparato posato = prepara_file_a_blocchi(*p, bersaglio, contenuto, 3);
+    file_preparato posato = prepara_file_a_blocchi(*p, bersaglio, contenuto);
     posato.posa();
     EXPECT_EQ(nomi_in(c.percorso()), std::vector<std::string>{"a.dat"});
     EXPECT_EQ(leggi(c.percorso() / "a.dat"), "new");

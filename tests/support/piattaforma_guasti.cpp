@@ -23,9 +23,6 @@ public:
         reale_->scrivi(byte);
     }
 
-    // Not counted: a hint, which the real file takes or goes without.
-    void riserva(std::uint64_t byte) override { reale_->riserva(byte); }
-
     void sincronizza() override {
         if (p_.conta(operazione::sincronizza, percorso_)) p_.fallisci("write", percorso_);
         reale_->sincronizza();
