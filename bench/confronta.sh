@@ -2,6 +2,8 @@
 # The whole-program comparison: scenario_tool compile of the benchmark route
 # into an empty folder against cp -r of its three output files into another
 # empty folder on the same file system, page cache warm, interleaved, medians.
+# The compile puts its files on the disk before it ends, so the copy is
+# flushed too (sync of its three files and of the folder).
 # Usage: confronta.sh SCENARIO_TOOL [REPETITIONS] [LENGTH]
 # Prints the two medians, their ratio and the compile's peak resident memory.
 set -euo pipefail
@@ -22,7 +24,7 @@ for ((i = 0; i < ripetizioni; i++)); do
     rm -rf "$lavoro/c" "$lavoro/k"
     mkdir "$lavoro/c" "$lavoro/k"
     t0=${EPOCHREALTIME/[.,]/}; compila_percorso "$lavoro/c" "$strumento"; t1=${EPOCHREALTIME/[.,]/}
-    cp -r "$lavoro/riferimento/." "$lavoro/k/"; t2=${EPOCHREALTIME/[.,]/}
+    cp -r "$lavoro/riferimento/." "$lavoro/k/"; sync "$lavoro/k/"*; sync -f "$lavoro/k"; t2=${EPOCHREALTIME/[.,]/}
     tempi_compila+=($((t1 - t0)))
     tempi_cp+=($((t2 - t1)))
     cmp -s "$lavoro/c/bench_linea.dat" "$lavoro/riferimento/bench_linea.dat" ||
