@@ -2,7 +2,8 @@
 // playwright-core): the pages of the embedded scenario and of a dense route,
 // from the sources and from the compiled files, and watch's live reload.
 //   node vista.test.mjs SCENARIO_TOOL [SCREENSHOT.png]
-// Exits 77 (ctest's skip) when chromium or playwright-core is missing.
+// Fails with one line naming what is missing when chromium or playwright-core
+// is not there.
 
 import { spawn, spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -17,12 +18,12 @@ let chromium;
 try {
   ({ chromium } = await import("playwright-core"));
 } catch {
-  console.log("skipped: playwright-core is not installed (npm ci in tests/view)");
-  process.exit(77);
+  console.error("error: the browser test needs playwright-core: run (cd tests/view && npm ci)");
+  process.exit(1);
 }
 if (!existsSync(CHROMIUM)) {
-  console.log("skipped: no chromium at " + CHROMIUM);
-  process.exit(77);
+  console.error("error: the browser test needs chromium at " + CHROMIUM + " (Debian: apt-get install chromium)");
+  process.exit(1);
 }
 
 const cartella = mkdtempSync(join(tmpdir(), "vista-"));

@@ -3,13 +3,13 @@
 # metres (default 1000000, the longest the format allows) with a gradient row
 # every 50 m and a 20 m curve every 100 m up to 90 % of the length, and a train
 # with a speed row every 50 m and a signal every 500 m from 450 m.
-# Usage: genera_percorso.sh FOLDER [LENGTH]
+# Usage: generate_route.sh FOLDER [LENGTH]
 set -euo pipefail
-cartella=$1
-lunghezza=${2:-1000000}
-mkdir -p "$cartella"
+folder=$1
+length=${2:-1000000}
+mkdir -p "$folder"
 
-awk -v L="$lunghezza" 'BEGIN {
+awk -v L="$length" 'BEGIN {
     ORS = "\r\n"
     print "[generale]"
     print "lunghezza percorso,    " L
@@ -25,9 +25,9 @@ awk -v L="$lunghezza" 'BEGIN {
     print "[curve]"
     for (i = 0; i < 9 * L / 1000; i++) print "curvad" (i % 6) + 1 ",  " 10 + 100 * i ",  20"
     print "[fine]"
-}' > "$cartella/bench_linea.txt"
+}' > "$folder/bench_linea.txt"
 
-awk -v L="$lunghezza" 'BEGIN {
+awk -v L="$length" 'BEGIN {
     ORS = "\r\n"
     print "[generale]"
     print "numero vetture,    9"
@@ -41,4 +41,4 @@ awk -v L="$lunghezza" 'BEGIN {
     print "[segnali]"
     for (p = 450; p <= L - 4550; p += 500) print "segnale,   " p ",   2, 4, 1,  0, 0,    0,  0,0,0, 0"
     print "[fine]"
-}' > "$cartella/bench_treno-.txt"
+}' > "$folder/bench_treno-.txt"

@@ -9,8 +9,8 @@ check_cxx_source_compiles([=[
 #error excess precision
 #endif
 int main() { return 0; }
-]=] SCENARIO_VIRGOLA_MOBILE_ESATTA)
-if(NOT SCENARIO_VIRGOLA_MOBILE_ESATTA)
+]=] SCENARIO_EXACT_FLOATING_POINT)
+if(NOT SCENARIO_EXACT_FLOATING_POINT)
   message(FATAL_ERROR "The compiler evaluates floating point with excess precision (the x87 unit), and the plan "
                       "file would differ from every other build's. On 32-bit x86 compile with -msse2 -mfpmath=sse "
                       "(the windows-x86 toolchain does).")
