@@ -27,27 +27,6 @@ std::vector<std::string> nomi(const std::map<std::string, std::string>& contenut
     return v;
 }
 
-TEST(Build, InUnaCartellaVuotaLasciaIlPacchettoEBasta) {
-    cartella_temporanea cartella;
-    piattaforma_guasti p(cartella.stringa());
-    std::ostringstream err;
-    EXPECT_EQ(esegui_builder(p, err), uscita_ok);
-    EXPECT_EQ(err.str(), "");
-    EXPECT_TRUE(p.messaggi.empty());
-    EXPECT_EQ(nomi(contenuto_cartella(cartella.percorso())), pacchetto);
-}
-
-TEST(Build, UnaSecondaCorsaSostituisceOgniFileAncheSePiuLungo) {
-    cartella_temporanea cartella;
-    piattaforma_guasti p(cartella.stringa());
-    std::ostringstream err;
-    ASSERT_EQ(esegui_builder(p, err), uscita_ok);
-    auto prima = contenuto_cartella(cartella.percorso());
-    for (const auto& [nome, byte] : prima) scrivi_file(cartella.percorso() / nome, byte + std::string(5000, 'x'));
-    ASSERT_EQ(esegui_builder(p, err), uscita_ok);
-    EXPECT_EQ(contenuto_cartella(cartella.percorso()), prima);
-}
-
 // The real program, started from another folder in an empty one that holds
 // only itself: the package lands beside it, every byte as expected, also
 // where the folder's name is not ASCII (on Windows the program folder and
@@ -71,17 +50,29 @@ TEST(Build, IlProgrammaScriveAccantoASeStesso) {
     }
 }
 
-// Every byte of the embedded scenario's package, as the simulator expects it.
+// Every byte of the embedded scenario's package, as the simulator expects it,
+// and nothing else in the folder: from an empty folder, and over an earlier
+// build's longer files, which are replaced whole.
 TEST(Build, PacchettoIdenticoAiFileAttesi) {
-    cartella_temporanea cartella;
-    piattaforma_guasti p(cartella.stringa());
-    std::ostringstream err;
-    ASSERT_EQ(esegui_builder(p, err), uscita_ok);
-    auto prodotto = contenuto_cartella(cartella.percorso());
-    for (const auto& nome : pacchetto) {
-        std::string atteso = leggi(fs::path(SCENARIO_TEST_DATA) / "pacchetto" / nome);
-        ASSERT_FALSE(atteso.empty()) << nome;
-        EXPECT_TRUE(prodotto[nome] == atteso) << nome << " differs from the expected file";
+    for (const bool sopra_una_precedente : {false, true}) {
+        SCOPED_TRACE(sopra_una_precedente ? "over an earlier build" : "in an empty folder");
+        cartella_temporanea cartella;
+        if (sopra_una_precedente)
+            for (const auto& nome : pacchetto)
+                scrivi_file(cartella.percorso() / nome,
+                            leggi(fs::path(SCENARIO_TEST_DATA) / "pacchetto" / nome) + std::string(5000, 'x'));
+        piattaforma_guasti p(cartella.stringa());
+        std::ostringstream err;
+        ASSERT_EQ(esegui_builder(p, err), uscita_ok);
+        EXPECT_EQ(err.str(), "");
+        EXPECT_TRUE(p.messaggi.empty());
+        auto prodotto = contenuto_cartella(cartella.percorso());
+        ASSERT_EQ(nomi(prodotto), pacchetto);
+        for (const auto& nome : pacchetto) {
+            const std::string atteso = leggi(fs::path(SCENARIO_TEST_DATA) / "pacchetto" / nome);
+            ASSERT_FALSE(atteso.empty()) << nome;
+            EXPECT_TRUE(prodotto[nome] == atteso) << nome << " differs from the expected file";
+        }
     }
 }
 

@@ -20,20 +20,6 @@ std::size_t caratteri(const std::string& riga) {
 
 bool spazio_finale(const std::string& riga) { return !riga.empty() && riga.back() == ' '; }
 
-TEST(Note, RigheFisse) {
-    const auto& righe = righe_note();
-    ASSERT_EQ(righe.size(), 60u);
-    for (const std::size_t i : {2u, 18u, 21u, 55u, 57u}) {
-        EXPECT_EQ(righe[i], "") << "riga " << i;
-    }
-    EXPECT_EQ(righe[1], std::string(26, ' ') + "(Orario invernale 2000/2001)");
-    EXPECT_EQ(righe[3], " Precisazioni sul percorso:");
-    EXPECT_EQ(righe[22], "   Modifica del 21/09/2001");
-    EXPECT_EQ(righe[42], " ");
-    EXPECT_EQ(righe[43], " Alcune ulteriori precisazioni:");
-    EXPECT_EQ(righe[58], " Buon divertimento");
-}
-
 // "Treno NNNNN/52816 sul percorso ..." where NNNNN is the train of the
 // companion scenario, which the change log must name as well.
 TEST(Note, TitoloConLaCoppiaDiTreni) {

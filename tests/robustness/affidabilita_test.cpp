@@ -389,29 +389,16 @@ TEST(UnoScrittorePerCartella, CoppieDiCompileConSorgentiDiverse) {
     }
 }
 
-// A folder held by another: after its wait the program refuses, touching nothing.
-// Its wait is the program's own 10 s, so only the plain build runs it; the
-// pairs above take the lock under the sanitizers too.
-TEST(UnoScrittorePerCartella, UnaCartellaOccupataERifiutataDopoLAttesa) {
-#ifdef SCENARIO_CON_ASAN
-    GTEST_SKIP() << "a wait of 10 s; the plain build runs it";
-#endif
-    banco_compile b;
+// A held folder is refused once the wait is over, and free again once let go.
+TEST(UnoScrittorePerCartella, UnaCartellaTenutaERifiutataDopoLAttesaELiberaDopo) {
+    cartella_temporanea c;
     auto p = crea_piattaforma_locale();
-    const auto prima = stato_cartella(b.c / "sola_a");
     {
-        const auto blocco = p->blocca_cartella((b.c / "sola_a").string(), std::chrono::milliseconds(0));
-        const esito e = esegui_limitato(b.c.percorso(), {SCENARIO_TOOL_EXE, banco_compile::compile("B_linea.txt", "sola_a")});
-        EXPECT_EQ(e.stato, 1);
-        EXPECT_EQ(e.err, "error: another build is writing into sola_a\n");
-        EXPECT_EQ(e.out, "");
-        // The same folder again in-process: the lock is the folder's, not the process's.
-        EXPECT_THROW(p->blocca_cartella((b.c / "sola_a").string(), std::chrono::milliseconds(50)),
+        const auto blocco = p->blocca_cartella(c.percorso().string(), std::chrono::milliseconds(0));
+        EXPECT_THROW(p->blocca_cartella(c.percorso().string(), std::chrono::milliseconds(50)),
                      errore_cartella_occupata);
     }
-    EXPECT_EQ(stato_cartella(b.c / "sola_a"), prima);
-    // Let go, the folder is free again.
-    EXPECT_NO_THROW(p->blocca_cartella((b.c / "sola_a").string(), std::chrono::milliseconds(0)));
+    EXPECT_NO_THROW(p->blocca_cartella(c.percorso().string(), std::chrono::milliseconds(0)));
 }
 
 // The builder in-process on a held folder: it stops before its first file
@@ -431,8 +418,9 @@ TEST(UnoScrittorePerCartella, IlBuilderNonToccaNullaDiUnaCartellaOccupata) {
     EXPECT_EQ(stato_cartella_tenuta(c.percorso()), prima);
 }
 
-// sources, plot and decompile hold the folder they write into, as compile
-// does: on a held folder they stop before touching a file.
+// compile, sources, plot and decompile hold the folder they write into: on a
+// held folder they stop, once their wait is over (cut short here), before
+// touching a file.
 TEST(UnoScrittorePerCartella, GliAltriComandiNonToccanoNullaDiUnaCartellaOccupata) {
     cartella_temporanea c;
     ASSERT_EQ(strumento(c.percorso(), {"sources"}).stato, 0);
@@ -445,7 +433,10 @@ TEST(UnoScrittorePerCartella, GliAltriComandiNonToccanoNullaDiUnaCartellaOccupat
     const auto prima = stato_cartella(c.percorso());
     auto locale = crea_piattaforma_locale();
     for (const std::vector<std::string>& comando :
-         {std::vector<std::string>{"sources", "--force", "--out", fuori},
+         {std::vector<std::string>{"compile", "--line", (c / "Valdesca_Morlano_linea.txt").string(), "--train-source",
+                                   (c / "Valdesca_Morlano_52816-.txt").string(), "--route", "R", "--train", "1",
+                                   "--out", fuori},
+          {"sources", "--force", "--out", fuori},
           {"plot", "--route", "Valdesca_Morlano", "--train", "52816", "--dir", c.percorso().string(), "--out",
            (c / "fuori" / "figura.svg").string()},
           {"decompile", "--route", "Valdesca_Morlano", "--train", "52816", "--dir", c.percorso().string(), "--out",
