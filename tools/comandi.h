@@ -50,9 +50,16 @@ riga_comando analizza_argomenti(const std::vector<std::string>& argomenti, std::
 // case.
 std::optional<std::string> controlla_nomi(const std::string& nome_percorso, const std::string& numero_treno);
 
-// Whether two paths lead to the same file, ignoring case (so that a file
-// system that ignores it is covered too): their normal forms are equal.
-bool stesso_file(const std::string& a, const std::string& b);
+// Why a command may not read these sources while it writes those files, or
+// nothing when it may: a source that is one of the files written, or a
+// temporary or kept-aside file of one of them, or a file of the writing
+// protocol in their folder, would be replaced or removed by the run.
+std::optional<std::string> sorgente_tra_gli_scritti(const std::vector<std::string>& sorgenti,
+                                                    const std::vector<std::string>& scritti);
+
+// A path's normal form: two paths lead to the same file when their normal
+// forms are equal, case ignored (so that a file system that ignores it is
+// covered too).
 std::string percorso_normale(const std::string& percorso);
 
 // A source file's text, or nothing after one "error: cannot read ..." line.

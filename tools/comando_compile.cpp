@@ -44,33 +44,15 @@ int comando_compile(const std::vector<std::string>& argomenti, piattaforma& p, s
     if (a.j != 0) scritti.push_back(p.unisci_percorso(a.cartella, nomi.planimetria));
     scritti.push_back(p.unisci_percorso(a.cartella, nomi.voci));
     scritti.push_back(p.unisci_percorso(a.cartella, nomi.celle));
-    // Each path made normal once: that looks at every folder on its way.
-    struct scritto_normale {
-        const std::string& percorso;
-        std::string normale, temporaneo;
-    };
-    std::vector<scritto_normale> normali;
-    for (const std::string& scritto : scritti)
-        normali.push_back({scritto, percorso_normale(scritto), percorso_normale(scritto + ".part")});
-    const std::string cartella_normale = percorso_normale(a.cartella);
-    for (const std::string& sorgente : {a.linea, a.treno}) {
-        const std::string sorgente_normale = percorso_normale(sorgente);
-        const bool nella_cartella =
-            percorso_normale(testo_utf8(percorso_utf8(sorgente).parent_path())) == cartella_normale;
-        const auto bersaglio = bersaglio_temporaneo(testo_utf8(percorso_utf8(sorgente).filename()));
-        for (const scritto_normale& s : normali)
-            if (sorgente_normale == s.normale || sorgente_normale == s.temporaneo ||
-                (nella_cartella && bersaglio == testo_utf8(percorso_utf8(s.percorso).filename()))) {
-                err << "error: the source " << sorgente << " is where the scenario file " << s.percorso
-                    << " would be written; choose another --out folder or another name\n";
-                return uscita_guasto;
-            }
+    if (auto motivo = sorgente_tra_gli_scritti({a.linea, a.treno}, scritti)) {
+        err << "error: " << *motivo << '\n';
+        return uscita_guasto;
     }
 
     // One writer in the folder for the whole run.
     std::vector<std::string> bersagli;
     for (const std::string& scritto : scritti) bersagli.push_back(testo_utf8(percorso_utf8(scritto).filename()));
-    const auto blocco = prendi_cartella(p, a.cartella, bersagli);
+    const auto blocco = prendi_cartella(p, a.cartella, bersagli, err);
 
     // One after the other: a thread to read a source takes longer to get a
     // core than the read of a cached file does.

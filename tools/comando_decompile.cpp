@@ -27,7 +27,7 @@ int comando_decompile(const std::vector<std::string>& argomenti, piattaforma& p,
     const nomi_file nomi = nomi_scenario(nome_percorso, numero_treno);
 
     // One writer in the folder for the whole run.
-    const auto blocco = prendi_cartella(p, uscita, {nomi.sorgente_linea, nomi.sorgente_treno});
+    const auto blocco = prendi_cartella(p, uscita, {nomi.sorgente_linea, nomi.sorgente_treno}, err);
     const std::string linea = p.unisci_percorso(uscita, nomi.sorgente_linea);
     const std::string treno = p.unisci_percorso(uscita, nomi.sorgente_treno);
     if (!r.ha("--force"))
@@ -45,8 +45,11 @@ int comando_decompile(const std::vector<std::string>& argomenti, piattaforma& p,
         throw errore_strumento(voci + ": " + *motivo);
 
     const decompilazione d = decompila(f, nome_percorso, numero_treno);
-    sostituisci_file(p, linea, testo_sorgente(d.righe_linea));
-    sostituisci_file(p, treno, testo_sorgente(d.righe_treno));
+    // Both or neither: an author's edited sources are never half replaced.
+    std::vector<file_preparato> sorgenti;
+    sorgenti.push_back(prepara_file(p, linea, testo_sorgente(d.righe_linea)));
+    sorgenti.push_back(prepara_file(p, treno, testo_sorgente(d.righe_treno)));
+    posa_insieme(p, sorgenti);
     for (const differenza& x : d.differenze) {
         const std::string& file = x.dove == file_scenario::celle ? celle : x.dove == file_scenario::voci ? voci : pianta;
         err << file << ": " << x.testo << '\n';

@@ -10,7 +10,7 @@
 #include "plot/percorso_disegnato.h"
 #include "plot/pittore.h"
 
-int comando_plot(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream&) {
+int comando_plot(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err) {
     const riga_comando r = analizza_argomenti(argomenti, {"--route", "--train", "--dir", "--out"}, {});
     if (!r.posizionali.empty()) throw errore_uso("plot takes its files as options, not " + r.posizionali.front());
     const std::string& nome_percorso = r.richiesto("--route");
@@ -26,7 +26,7 @@ int comando_plot(const std::vector<std::string>& argomenti, piattaforma& p, std:
     // One writer in the picture's folder for the whole run.
     const std::filesystem::path figura = percorso_utf8(uscita);
     const std::string cartella_figura = figura.has_parent_path() ? testo_utf8(figura.parent_path()) : ".";
-    const auto blocco = prendi_cartella(p, cartella_figura, {testo_utf8(figura.filename())});
+    const auto blocco = prendi_cartella(p, cartella_figura, {testo_utf8(figura.filename())}, err);
 
     const auto voci = leggi_file_scenario(p, p.unisci_percorso(cartella, nomi.voci), decodifica_voci);
     const auto celle = leggi_file_scenario(p, p.unisci_percorso(cartella, nomi.celle), decodifica_celle);

@@ -16,7 +16,7 @@ int comando_sources(const std::vector<std::string>& argomenti, piattaforma& p, s
     const std::string linea = p.unisci_percorso(cartella, nomi.sorgente_linea);
     const std::string treno = p.unisci_percorso(cartella, nomi.sorgente_treno);
     // One writer in the folder for the whole run.
-    const auto blocco = prendi_cartella(p, cartella, {nomi.sorgente_linea, nomi.sorgente_treno});
+    const auto blocco = prendi_cartella(p, cartella, {nomi.sorgente_linea, nomi.sorgente_treno}, err);
     // A source there may hold an author's edits: keep it unless told otherwise.
     if (!r.ha("--force"))
         for (const std::string& percorso : {linea, treno})
@@ -24,8 +24,11 @@ int comando_sources(const std::vector<std::string>& argomenti, piattaforma& p, s
                 err << "error: " << percorso << " already exists; give --force to overwrite it\n";
                 return uscita_guasto;
             }
-    scrivi_testo(p, linea, righe_linea());  // dati_linea
-    scrivi_testo(p, treno, righe_treno());  // dati_treno
+    // Both or neither.
+    std::vector<file_preparato> sorgenti;
+    sorgenti.push_back(prepara_file(p, linea, codifica_testo(righe_linea())));  // dati_linea
+    sorgenti.push_back(prepara_file(p, treno, codifica_testo(righe_treno())));  // dati_treno
+    posa_insieme(p, sorgenti);
     out << "wrote " << linea << "\nwrote " << treno << '\n'
         << "compile them with: scenario_tool compile --line " << linea << " --train-source " << treno << " --route "
         << nome_percorso_incorporato << " --train " << numero_treno_incorporato << '\n';

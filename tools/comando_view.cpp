@@ -49,7 +49,10 @@ int comando_view(const std::vector<std::string>& argomenti, piattaforma& p, std:
     // Only a page may be written, never over a scenario or source file.
     if (!(uscita.ends_with(".html") || uscita.ends_with(".HTML")) || nome_in_cartella(uscita).size() <= 5)
         throw errore_uso("the page's name must end in .html: " + uscita);
-    const auto blocco = prendi_cartella(p, cartella_di(uscita), {nome_in_cartella(uscita)});
+    if (da_sorgenti)
+        if (auto motivo = sorgente_tra_gli_scritti({r.richiesto("--line"), r.richiesto("--train-source")}, {uscita}))
+            throw errore_strumento(*motivo);
+    const auto blocco = prendi_cartella(p, cartella_di(uscita), {nome_in_cartella(uscita)}, err);
 
     if (!da_sorgenti) {
         const std::string dati = dati_dei_file(p, r.valore("--dir", "."), nome_percorso, numero_treno);

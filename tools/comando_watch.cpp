@@ -82,7 +82,7 @@ public:
         // The page shows the new diagnostics over the last good model.
         const compilazione_autore& mostrato = ultimo_buono_ ? *ultimo_buono_ : c;
         const std::string dati = dati_da_sorgenti(mostrato, e, nomi, versione_, esito);
-        const auto blocco = prendi_cartella(p_, o_.cartella, {nome_pagina(), o_.nome_script});
+        const auto blocco = prendi_cartella(p_, o_.cartella, {nome_pagina(), o_.nome_script}, err_);
         sostituisci_file(p_, o_.script, script_dati(dati));
         sostituisci_file(p_, o_.pagina, pagina_html(dati, o_.nome_script));
         out_ << "wrote " << o_.pagina << " and " << o_.script << '\n' << std::flush;
@@ -91,7 +91,7 @@ public:
 private:
     void scrivi(compilazione_autore& c) {
         const nomi_file nomi = nomi_scenario(o_.nome_percorso, o_.numero_treno);
-        const auto blocco = prendi_cartella(p_, o_.cartella, {nomi.planimetria, nomi.voci, nomi.celle});
+        const auto blocco = prendi_cartella(p_, o_.cartella, {nomi.planimetria, nomi.voci, nomi.celle}, err_);
         scrivi_binari(c.risultato, {p_, o_.cartella});
     }
 
@@ -126,12 +126,10 @@ int comando_watch(const std::vector<std::string>& argomenti, piattaforma& p, std
     o.script = p.unisci_percorso(o.cartella, o.nome_script);
     // The sources are only ever read: none may stand where watch writes.
     const nomi_file nomi = nomi_scenario(o.nome_percorso, o.numero_treno);
-    for (const std::string& sorgente : {o.linea, o.treno})
-        for (const std::string& scritto :
-             {o.pagina, o.script, p.unisci_percorso(o.cartella, nomi.planimetria),
-              p.unisci_percorso(o.cartella, nomi.voci), p.unisci_percorso(o.cartella, nomi.celle)})
-            if (stesso_file(sorgente, scritto))
-                throw errore_strumento("the source " + sorgente + " is where watch writes");
+    if (auto motivo = sorgente_tra_gli_scritti(
+            {o.linea, o.treno}, {o.pagina, o.script, p.unisci_percorso(o.cartella, nomi.planimetria),
+                                 p.unisci_percorso(o.cartella, nomi.voci), p.unisci_percorso(o.cartella, nomi.celle)}))
+        throw errore_strumento(*motivo);
 
     fermato = 0;
     std::signal(SIGINT, ferma_watch);

@@ -7,6 +7,7 @@
 
 #include "comandi.h"
 #include "files/nomi_file.h"
+#include "files/sostituzione_file.h"
 #include "platform/percorso_utf8.h"
 #include "platform/stati_uscita.h"
 #include "json.h"
@@ -149,7 +150,28 @@ std::string percorso_normale(const std::string& percorso) {
     return minuscolo_ascii(testo_utf8(ec ? assoluto.lexically_normal() : canonico));
 }
 
-bool stesso_file(const std::string& a, const std::string& b) { return percorso_normale(a) == percorso_normale(b); }
+
+std::optional<std::string> sorgente_tra_gli_scritti(const std::vector<std::string>& sorgenti,
+                                                    const std::vector<std::string>& scritti) {
+    const auto cartella_normale = [](const std::string& percorso) {
+        return percorso_normale(testo_utf8(percorso_utf8(percorso).parent_path()));
+    };
+    const auto nome = [](const std::string& percorso) { return testo_utf8(percorso_utf8(percorso).filename()); };
+    for (const std::string& sorgente : sorgenti) {
+        const std::string normale = percorso_normale(sorgente);
+        const std::string cartella = cartella_normale(sorgente);
+        const auto bersaglio = bersaglio_temporaneo(nome(sorgente));
+        for (const std::string& scritto : scritti) {
+            const bool nella_cartella = cartella == cartella_normale(scritto);
+            if (normale == percorso_normale(scritto) ||
+                (nella_cartella && (nome_del_protocollo(nome(sorgente)) ||
+                                    (bersaglio && minuscolo_ascii(*bersaglio) == minuscolo_ascii(nome(scritto))))))
+                return "the source " + sorgente + " is where " + scritto +
+                       " or its temporary file would be written; choose another folder or another name for it";
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> leggi_sorgente(piattaforma& p, const std::string& percorso, const char* che,
                                           std::ostream& err) {

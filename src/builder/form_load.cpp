@@ -1,5 +1,7 @@
 #include "builder/form_load.h"
 
+#include <algorithm>
+
 #include "documents/note.h"
 #include "documents/ordine_rallentamento.h"
 #include "documents/scheda_treno.h"
@@ -8,7 +10,37 @@
 #include "files/sostituzione_file.h"
 #include "scenario/sorgenti_incorporate.h"
 
-void Form_Load(piattaforma& p, risultato_percorso& r) {
+namespace {
+
+// A source of the builder's name found in its folder that is not the
+// builder's own (an author edited the one scenario_tool sources wrote
+// there) is moved aside as NAME.bak, or NAME.bak2 and on, before the builder
+// writes its own; one that is the builder's own is simply replaced. A move
+// that fails stops the run, which has then written nothing.
+void metti_da_parte(piattaforma& p, const std::string& cartella, const std::string& nome,
+                    const std::vector<std::string>& righe, std::ostream& err) {
+    const std::vector<std::string> presenti = p.elenca_cartella(cartella);
+    const auto presente = [&](const std::string& n) {
+        return std::find(presenti.begin(), presenti.end(), n) != presenti.end();
+    };
+    if (!presente(nome)) return;
+    const std::string percorso = p.unisci_percorso(cartella, nome);
+    try {
+        if (p.leggi_file(percorso) == codifica_testo(righe)) return;
+    } catch (const errore_file&) {
+        // Unreadable, or a link: not the builder's own either, so kept too.
+    }
+    std::string accanto = nome + ".bak";
+    for (int n = 2; presente(accanto); ++n) accanto = nome + ".bak" + std::to_string(n);
+    p.rinomina_file(percorso, p.unisci_percorso(cartella, accanto));
+    p.sincronizza_cartella(cartella);
+    err << "warning: " << percorso << " was not the builder's own source (edited, perhaps): it is kept as "
+        << p.unisci_percorso(cartella, accanto) << '\n';
+}
+
+}  // namespace
+
+void Form_Load(piattaforma& p, risultato_percorso& r, std::ostream& err) {
     scenario& s = r.modello;
     s.nome_percorso = nome_percorso_incorporato;
     s.numero_treno = numero_treno_incorporato;
@@ -22,7 +54,10 @@ void Form_Load(piattaforma& p, risultato_percorso& r) {
     // last file of the package.
     const auto blocco = prendi_cartella(p, cartella,
                                         {nomi.sorgente_linea, nomi.sorgente_treno, nomi.note, nomi.rallentamenti,
-                                         nomi.scheda, nomi.planimetria, nomi.voci, nomi.celle});
+                                         nomi.scheda, nomi.planimetria, nomi.voci, nomi.celle},
+                                        err);
+    metti_da_parte(p, cartella, nomi.sorgente_linea, righe_linea(), err);
+    metti_da_parte(p, cartella, nomi.sorgente_treno, righe_treno(), err);
 
     scrivi_testo(p, percorso(nomi.sorgente_linea), righe_linea());   // dati_linea
     scrivi_testo(p, percorso(nomi.sorgente_treno), righe_treno());   // dati_treno

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "compile/compilazione.h"
@@ -9,4 +10,6 @@
 // window, the two source files and three documents, then the compile and the
 // binary files, into r. Failed file operations are thrown as errore_file;
 // every other outcome is left in r, and ending the program is the caller's.
-void Form_Load(piattaforma& p, risultato_percorso& r);
+// What the run did that the author should know (an edited source kept
+// aside, a leftover it could not remove) goes to err.
+void Form_Load(piattaforma& p, risultato_percorso& r, std::ostream& err);

@@ -8,7 +8,7 @@ namespace {
 int esegui(piattaforma& p, std::ostream& err) {
     risultato_percorso r;
     try {
-        Form_Load(p, r);
+        Form_Load(p, r, err);
         stampa_problemi(r.registro, err);
         switch (r.esito) {
             case esito_percorso::senza_celle:

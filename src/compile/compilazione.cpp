@@ -104,20 +104,17 @@ risultato_percorso compila(const std::string& nome_percorso, const std::string& 
 binari_preparati prepara_binari(risultato_percorso& r, const destinazione_binari& d) {
     const scenario& s = r.modello;
     const nomi_file nomi = nomi_scenario(s.nome_percorso, s.numero_treno);
-    binari_preparati b;
+    binari_preparati b{&d.p, {}};
     if (r.planimetria_in_scrittura.valid())
-        b.planimetria.emplace(r.planimetria_in_scrittura.get());
+        b.file.push_back(r.planimetria_in_scrittura.get());
     else if (s.j != 0)
-        b.planimetria.emplace(prepara_planimetria(s.planimetria.vista(), d, nomi.planimetria));
-    b.voci.emplace(prepara_file(d.p, d.p.unisci_percorso(d.cartella, nomi.voci), codifica_voci(s.voci)));
-    b.celle.emplace(prepara_file(d.p, d.p.unisci_percorso(d.cartella, nomi.celle), codifica_celle(s.celle)));
+        b.file.push_back(prepara_planimetria(s.planimetria.vista(), d, nomi.planimetria));
+    b.file.push_back(prepara_file(d.p, d.p.unisci_percorso(d.cartella, nomi.voci), codifica_voci(s.voci)));
+    b.file.push_back(prepara_file(d.p, d.p.unisci_percorso(d.cartella, nomi.celle), codifica_celle(s.celle)));
     return b;
 }
 
-void binari_preparati::posa() {
-    for (std::optional<file_preparato>* f : {&planimetria, &voci, &celle})
-        if (*f) (*f)->posa();
-}
+void binari_preparati::posa() { posa_insieme(*p, file); }
 
 void scrivi_binari(risultato_percorso& r, const destinazione_binari& d) { prepara_binari(r, d).posa(); }
 

@@ -4,6 +4,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "compile/sorgenti.h"
 #include "platform/piattaforma.h"
@@ -58,11 +59,10 @@ void memorizza_percorso(risultato_percorso& r, std::int32_t j, sorgenti_compilaz
 // before any takes its target's place: a failure while writing them leaves
 // every file as an earlier build left it.
 struct binari_preparati {
-    std::optional<file_preparato> planimetria;  // none when j is 0
-    std::optional<file_preparato> voci;
-    std::optional<file_preparato> celle;
+    piattaforma* p = nullptr;
+    std::vector<file_preparato> file;  // the plan's (when j is not 0), the record table's, the cell track's
 
-    // Into their targets' places, the plan's first.
+    // Into their targets' places, all three or none.
     void posa();
 };
 // The files of a complete compile, for the destination it was given (the

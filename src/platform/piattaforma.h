@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,11 +26,13 @@ protected:
         : std::runtime_error(messaggio), percorso(std::move(percorso)), motivo(std::move(motivo)) {}
 };
 
-// Another run holds the folder and did not let it go in time.
+// Another run holds the folder and did not let it go in time. chi, when the
+// system tells, names the process that holds it ("process 1234, scenario_tool").
 class errore_cartella_occupata : public errore_file {
 public:
-    explicit errore_cartella_occupata(const std::string& cartella)
-        : errore_file(messaggio_intero{}, "another build is writing into " + cartella, cartella,
+    explicit errore_cartella_occupata(const std::string& cartella, const std::string& chi = {})
+        : errore_file(messaggio_intero{},
+                      "another build is writing into " + cartella + (chi.empty() ? "" : " (" + chi + ")"), cartella,
                       "another build is writing into it") {}
 };
 
@@ -50,14 +53,18 @@ inline constexpr limite_lettura limite_sorgente{byte_massimi_sorgente, "a source
 // name must not have become a link.
 inline constexpr limite_lettura limite_sorgente_propria{byte_massimi_sorgente, "a source file", false};
 
-// Where the system locks no folder (Windows), the lock is on a hidden file of
-// this name in it, there while a run holds the folder and gone after.
+// The lock is on a hidden file of this name in the folder, which only
+// someone who may write there can create or open for writing. It stays:
+// deleting it would race with the next run.
 inline constexpr const char* nome_file_blocco = ".scenario_builder.lock";
 
 // A folder held by this run alone until the object is destroyed.
 class blocco_cartella {
 public:
     virtual ~blocco_cartella() = default;
+    // Set when the folder could not be held and the run goes on without it
+    // (another user's lock file stands there): why, for a warning.
+    std::optional<std::string> avviso;
 };
 
 // A file being written; closing it makes its content final.
@@ -100,11 +107,15 @@ public:
     // rename.
     virtual void sincronizza_cartella(const std::string& cartella) = 0;
     virtual void elimina_file(const std::string& percorso) = 0;
+    // Whether the thing at the path (not followed) belongs to another user of
+    // the system; false where the system has no such owners.
+    virtual bool di_altro_utente(const std::string& percorso) = 0;
     // The names in a folder (files, links and all), in no order.
     virtual std::vector<std::string> elenca_cartella(const std::string& cartella) = 0;
-    // Holds the folder for this run alone, waiting up to `attesa` while
-    // another run holds it; then errore_cartella_occupata. Nothing is left in
-    // the folder for it.
+    // Holds the folder for this run alone, through its lock file, waiting up
+    // to `attesa` while another run holds it; then errore_cartella_occupata.
+    // A lock file that another user planted does not stop the run: the
+    // folder is then not held, and the lock says why.
     virtual std::unique_ptr<blocco_cartella> blocca_cartella(const std::string& cartella,
                                                              std::chrono::milliseconds attesa) = 0;
 

@@ -1,13 +1,17 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -219,19 +223,70 @@ public:
         return nomi;
     }
 
+    bool di_altro_utente(const std::string& percorso) override {
+        struct stat st {};
+        return ::lstat(percorso.c_str(), &st) == 0 && st.st_uid != ::geteuid();
+    }
+
     std::unique_ptr<blocco_cartella> blocca_cartella(const std::string& cartella,
                                                      std::chrono::milliseconds attesa) override {
-        // The lock is on the folder's own descriptor: no lock file.
-        descrittore fd(::open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (fd.get() < 0) throw errore_file("open the folder", cartella, motivo_errno(errno));
+        const std::string nome = unisci_percorso(cartella, nome_file_blocco);
+        // Never a link or a FIFO; readable and writable by this user alone,
+        // so that no one who may only read the folder can hold it.
+        descrittore fd(::open(nome.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600));
+        if (fd.get() < 0) {
+            const int numero = errno;
+            struct stat st {};
+            if (::lstat(nome.c_str(), &st) == 0) return senza_blocco(nome, st, numero);
+            throw errore_file("lock the folder", cartella, motivo_errno(numero));
+        }
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) throw errore_file("lock the folder", cartella, motivo_errno(errno));
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return senza_blocco(nome, st, 0);
+        if ((st.st_mode & 077) != 0) ::fchmod(fd.get(), 0600);
         const auto scadenza = std::chrono::steady_clock::now() + attesa;
         while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR) continue;
             if (errno != EWOULDBLOCK) throw errore_file("lock the folder", cartella, motivo_errno(errno));
-            if (std::chrono::steady_clock::now() >= scadenza) throw errore_cartella_occupata(cartella);
+            if (std::chrono::steady_clock::now() >= scadenza)
+                throw errore_cartella_occupata(cartella, chi_tiene(st));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return std::make_unique<blocco_locale>(fd.rilascia());
+    }
+
+private:
+    // The run goes on without the folder: a lock file it cannot use stands
+    // there, most likely another user's in a shared folder.
+    static std::unique_ptr<blocco_cartella> senza_blocco(const std::string& nome, const struct stat& st, int numero) {
+        auto b = std::make_unique<blocco_cartella>();
+        std::string perche = st.st_uid != ::geteuid()      ? "belongs to another user"
+                             : !S_ISREG(st.st_mode)        ? std::string("is ") + tipo_non_regolare(st.st_mode)
+                                                           : "cannot be opened (" + motivo_errno(numero) + ")";
+        b->avviso = "the lock file " + nome + " " + perche + ", so this run does not hold the folder";
+        return b;
+    }
+
+    // The process that holds the lock, as /proc/locks tells; empty where it does not.
+    static std::string chi_tiene(const struct stat& st) {
+        std::ifstream blocchi("/proc/locks");
+        std::string riga;
+        std::ostringstream dove_file;
+        dove_file << std::hex << std::setfill('0') << std::setw(2) << major(st.st_dev) << ':' << std::setw(2)
+                  << minor(st.st_dev) << ':' << std::dec << st.st_ino;
+        const std::string file = dove_file.str();
+        while (std::getline(blocchi, riga)) {
+            // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"
+            std::istringstream campi(riga);
+            std::string numero, tipo, modo, accesso, pid, dove;
+            if (!(campi >> numero >> tipo >> modo >> accesso >> pid >> dove)) continue;
+            if (tipo != "FLOCK" || dove != file) continue;
+            std::ifstream comando("/proc/" + pid + "/comm");
+            std::string nome;
+            std::getline(comando, nome);
+            return "process " + pid + (nome.empty() ? "" : ", " + nome);
+        }
+        return {};
     }
 };
 

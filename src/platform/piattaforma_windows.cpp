@@ -141,13 +141,6 @@ private:
     maniglia h_;
 };
 
-// Whether the file is about to go: its last holder closed it delete-on-close
-// while this handle was open.
-bool in_cancellazione(HANDLE h) {
-    FILE_STANDARD_INFO info{};
-    return GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info) && info.DeletePending;
-}
-
 // Whether another program holds the file open without letting it be
 // replaced (the simulator with the scenario loaded, say).
 bool tenuto_aperto(const std::wstring& percorso) {
@@ -300,55 +293,37 @@ public:
         return nomi;
     }
 
+    // Files here have no owner that tells one user's runs from another's.
+    bool di_altro_utente(const std::string&) override { return false; }
+
     std::unique_ptr<blocco_cartella> blocca_cartella(const std::string& cartella,
                                                      std::chrono::milliseconds attesa) override {
-        // Windows locks no folder: the lock is on a file in it, which the run
-        // that creates it opens delete-on-close, so that none is left behind,
-        // even by a run that is killed. A run that finds it opens it as it is.
+        // Windows locks no folder: the lock is on a hidden file in it, opened
+        // for writing (which a user who may only read the folder cannot) and
+        // left there once the run ends.
         const std::wstring nome = largo(unisci_percorso(cartella, nome_file_blocco), "lock the folder");
-        const DWORD condivisa = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        maniglia h(CreateFileW(nome.c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (!h.valida()) {
+            const DWORD codice = GetLastError();
+            if (codice == ERROR_PATH_NOT_FOUND) throw errore_file("open the folder", cartella, motivo_sistema(codice));
+            throw errore_file("lock the folder", cartella, motivo_sistema(codice));
+        }
+        if (GetFileType(h.get()) != FILE_TYPE_DISK) {
+            auto b = std::make_unique<blocco_cartella>();
+            b->avviso = "the lock file " + stretto(nome) + " is not a regular file, so this run does not hold the folder";
+            return b;
+        }
         const auto scadenza = std::chrono::steady_clock::now() + attesa;
         for (;;) {
-            maniglia h(CreateFileW(nome.c_str(), GENERIC_READ | GENERIC_WRITE, condivisa, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-            bool occupata = false;
-            if (!h.valida()) {
-                const DWORD creazione = GetLastError();
-                if (creazione == ERROR_PATH_NOT_FOUND)
-                    throw errore_file("open the folder", cartella, motivo_sistema(creazione));
-                if (creazione != ERROR_FILE_EXISTS && creazione != ERROR_ALREADY_EXISTS &&
-                    creazione != ERROR_ACCESS_DENIED)
-                    throw errore_file("lock the folder", cartella, motivo_sistema(creazione));
-                h.sostituisci(CreateFileW(nome.c_str(), GENERIC_READ | GENERIC_WRITE, condivisa, nullptr, OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
-                if (!h.valida()) {
-                    const DWORD apertura = GetLastError();
-                    // Denied both ways with nothing there: the folder refuses new files.
-                    if (apertura == ERROR_FILE_NOT_FOUND && creazione == ERROR_ACCESS_DENIED)
-                        throw errore_file("lock the folder", cartella, motivo_sistema(creazione));
-                    // Denied: the file is going, its holder closed it.
-                    if (apertura == ERROR_ACCESS_DENIED)
-                        occupata = true;
-                    else if (apertura != ERROR_FILE_NOT_FOUND)
-                        throw errore_file("lock the folder", cartella, motivo_sistema(apertura));
-                }
-            }
-            if (h.valida()) {
-                OVERLAPPED zona{};
-                if (!LockFileEx(h.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &zona)) {
-                    const DWORD codice = GetLastError();
-                    if (codice != ERROR_LOCK_VIOLATION && codice != ERROR_IO_PENDING)
-                        throw errore_file("lock the folder", cartella, motivo_sistema(codice));
-                    occupata = true;
-                } else if (!in_cancellazione(h.get())) {
-                    return std::make_unique<blocco_windows>(h.rilascia());
-                }
-                // Locked, but the file is going: once it is gone a fresh one is made.
-            }
-            if (std::chrono::steady_clock::now() >= scadenza) {
-                if (occupata) throw errore_cartella_occupata(cartella);
-                throw errore_file("lock the folder", cartella, "its lock file keeps coming and going");
-            }
+            OVERLAPPED zona{};
+            if (LockFileEx(h.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &zona))
+                return std::make_unique<blocco_windows>(h.rilascia());
+            const DWORD codice = GetLastError();
+            if (codice != ERROR_LOCK_VIOLATION && codice != ERROR_IO_PENDING)
+                throw errore_file("lock the folder", cartella, motivo_sistema(codice));
+            if (std::chrono::steady_clock::now() >= scadenza) throw errore_cartella_occupata(cartella);
             Sleep(20);
         }
     }

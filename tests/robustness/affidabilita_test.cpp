@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "files/limiti_file.h"
 #include "platform/piattaforma.h"
 #include "builder/programma.h"
@@ -58,10 +62,12 @@ std::string tipo_di(const fs::path& percorso) {
     }
 }
 
-// Every name of a folder and what stands there (and the bytes of a regular file).
+// Every name of a folder and what stands there (and the bytes of a regular
+// file), the lock file that every writer leaves aside.
 std::map<std::string, std::string> stato_cartella(const fs::path& cartella) {
     std::map<std::string, std::string> stato;
     for (const auto& voce : fs::directory_iterator(cartella)) {
+        if (voce.path().filename() == nome_file_blocco) continue;
         std::string t = tipo_di(voce.path());
         if (t == "regular") t += ": " + leggi(voce.path());
         stato[voce.path().filename().string()] = t;
@@ -114,14 +120,6 @@ void controlla_dopo_piante(const fs::path& cartella, const std::map<std::string,
     }
     for (const auto& [nome, tipo] : dopo)
         EXPECT_TRUE(prima.count(nome) || attesi.count(nome)) << "left behind: " << nome << " (" << tipo << ")";
-}
-
-// What a folder holds while a run holds it: its lock file aside (on Windows,
-// where the lock is a file in the folder).
-std::map<std::string, std::string> stato_cartella_tenuta(const fs::path& cartella) {
-    auto stato = stato_cartella(cartella);
-    stato.erase(nome_file_blocco);
-    return stato;
 }
 
 std::map<std::string, std::string> pacchetto_atteso() {
@@ -310,14 +308,41 @@ TEST(NomiTemporanei, CompileRimuoveGliAvanziDeiSuoiFileSoltanto) {
     EXPECT_EQ(leggi(b.c / "out" / altrui), "another route's");
 }
 
-TEST(NomiTemporanei, UnaSorgenteColNomeDiUnTemporaneoERifiutata) {
-    banco_compile b;
-    const std::string nome = "R_1.dat." + nome_prevedibile + ".part";
-    scrivi(b.c / "out" / nome, leggi(b.c / "Valdesca_Morlano_linea.txt"));
-    const esito e = strumento(b.c.percorso(), banco_compile::compile("out/" + nome, "out"));
-    EXPECT_EQ(e.stato, 1);
-    EXPECT_NE(e.err.find("is where the scenario file"), std::string::npos) << e.err;
-    EXPECT_TRUE(fs::exists(b.c / "out" / nome));
+// A source that is one of a command's targets, or stands at a name of the
+// writing protocol beside one (a temporary file, an old file kept aside, a
+// journal), is refused before anything is written or removed: the run would
+// replace it or tidy it away.
+TEST(NomiTemporanei, UnaSorgenteAlNomeDiUnBersaglioOSuoTemporaneoERifiutata) {
+    cartella_temporanea c;
+    ASSERT_EQ(strumento(c.percorso(), {"sources"}).stato, 0);
+    fs::create_directory(c / "out");
+    const std::string treno = "Valdesca_Morlano_52816-.txt";
+    // Each name, and which of compile, watch and view write beside it.
+    const std::vector<std::pair<std::string, std::string>> casi = {
+        {"out/R_1.dat", "cw"},
+        {"out/R_1.dat." + nome_prevedibile + ".part", "cw"},
+        {"out/R_linea.dat." + nome_prevedibile + ".prev", "cw"},
+        {"out/.scenario_builder." + nome_prevedibile + ".journal", "cwv"},
+        {"out/R_1.html." + nome_prevedibile + ".part", "wv"}};
+    for (const auto& [nome, chi] : casi) {
+        scrivi(c / nome, leggi(c / treno));
+        const std::vector<std::vector<std::string>> comandi = {
+            {"compile", "--line", "Valdesca_Morlano_linea.txt", "--train-source", nome, "--route", "R", "--train", "1",
+             "--out", "out"},
+            {"watch", "--line", "Valdesca_Morlano_linea.txt", "--train-source", nome, "--route", "R", "--train", "1",
+             "--out", "out"},
+            {"view", "--line", "Valdesca_Morlano_linea.txt", "--train-source", nome, "--route", "R", "--train", "1",
+             "--out", "out/R_1.html"}};
+        for (const auto& comando : comandi) {
+            if (chi.find(comando.front()[0]) == std::string::npos) continue;
+            SCOPED_TRACE(comando.front() + " " + nome);
+            const esito e = strumento(c.percorso(), comando);
+            EXPECT_EQ(e.stato, 1) << e.err;
+            EXPECT_NE(e.err.find("the source " + nome + " is where"), std::string::npos) << e.err;
+            EXPECT_EQ(leggi(c / nome), leggi(c / treno));
+        }
+        fs::remove(c / nome);
+    }
 }
 
 // --- one writer per folder ----------------------------------------------------
@@ -401,6 +426,17 @@ TEST(UnoScrittorePerCartella, UnaCartellaTenutaERifiutataDopoLAttesaELiberaDopo)
     EXPECT_NO_THROW(p->blocca_cartella(c.percorso().string(), std::chrono::milliseconds(0)));
 }
 
+// The one line of a run that finds the folder held by this test's process,
+// which the system names where it can.
+std::string riga_cartella_tenuta(const std::string& cartella) {
+#ifdef _WIN32
+    return "error: another build is writing into " + cartella + "\n";
+#else
+    return "error: another build is writing into " + cartella + " (process " + std::to_string(::getpid()) +
+           ", scenario_tests)\n";
+#endif
+}
+
 // The builder in-process on a held folder: it stops before its first file
 // operation and leaves an earlier build's files as they were.
 TEST(UnoScrittorePerCartella, IlBuilderNonToccaNullaDiUnaCartellaOccupata) {
@@ -413,9 +449,9 @@ TEST(UnoScrittorePerCartella, IlBuilderNonToccaNullaDiUnaCartellaOccupata) {
     p.attesa_massima = std::chrono::milliseconds(100);
     std::ostringstream err;
     EXPECT_EQ(esegui_builder(p, err), 1);
-    EXPECT_EQ(err.str(), "error: another build is writing into " + c.percorso().string() + "\n");
+    EXPECT_EQ(err.str(), riga_cartella_tenuta(c.percorso().string()));
     EXPECT_TRUE(p.registro().empty()) << "a file operation ran";
-    EXPECT_EQ(stato_cartella_tenuta(c.percorso()), prima);
+    EXPECT_EQ(stato_cartella(c.percorso()), prima);
 }
 
 // compile, sources, plot and decompile hold the folder they write into: on a
@@ -447,9 +483,9 @@ TEST(UnoScrittorePerCartella, GliAltriComandiNonToccanoNullaDiUnaCartellaOccupat
         p.attesa_massima = std::chrono::milliseconds(100);
         std::ostringstream out, err;
         EXPECT_EQ(scenario_tool_main(comando, p, out, err), 1);
-        EXPECT_EQ(err.str(), "error: another build is writing into " + fuori + "\n");
+        EXPECT_EQ(err.str(), riga_cartella_tenuta(fuori));
         EXPECT_EQ(stato_cartella(c.percorso()), prima);
-        EXPECT_TRUE(stato_cartella_tenuta(c / "fuori").empty());
+        EXPECT_TRUE(stato_cartella(c / "fuori").empty());
     }
 }
 

@@ -42,12 +42,17 @@ std::vector<std::string> righe_di(const std::string& testo) {
 
 bool sorgente(const std::string& nome) { return nome == nomi.sorgente_linea || nome == nomi.sorgente_treno; }
 
-// A temporary file by its target's name and ".part", the same in every run.
+// A file by a name that is the same in every run: a temporary file by its
+// target's name and ".part", an old file kept aside by its target's and
+// ".prev", a journal as "journal".
 std::string nome_di(const std::string& percorso) {
     const std::string nome = std::filesystem::path(percorso).filename().string();
+    if (nome_del_protocollo(nome)) return "journal";
     const auto bersaglio = bersaglio_temporaneo(nome);
-    return bersaglio ? *bersaglio + ".part" : nome;
+    return bersaglio ? *bersaglio + (nome.ends_with(".prev") ? ".prev" : ".part") : nome;
 }
+
+bool binario(const std::string& nome) { return nome == nomi.planimetria || nome == nomi.voci || nome == nomi.celle; }
 
 // The compile's view of a source file whose read or delete fails.
 class sorgenti_guaste final : public sorgenti_compilazione {
@@ -86,8 +91,11 @@ std::map<std::string, std::string> binari_dopo_guasto(file_sorgente quale, opera
 
 class GuastiBuilder : public ::testing::Test {
 protected:
+    // The clean run goes over an earlier build's files, as every failing run
+    // does, so that the operations are the same in both.
     static void SetUpTestSuite() {
         cartella_temporanea c;
+        for (const auto& o : obiettivi()) scrivi_file(c.percorso() / o, precedente(o));
         piattaforma_guasti p(c.stringa());
         std::ostringstream err;
         ASSERT_EQ(esegui_builder(p, err), uscita_ok) << err.str();
@@ -117,6 +125,13 @@ protected:
         }
         ADD_FAILURE() << "no rename of " << nome;
         return 0;
+    }
+    // Index in the clean run of the flush that makes the binary files' replacement final:
+    // the folder's, after the last of them took its place.
+    static std::size_t impegno() {
+        std::size_t ultima = 0;
+        for (const auto& o : {nomi.planimetria, nomi.voci, nomi.celle}) ultima = std::max(ultima, posa(o));
+        return ultima + 1;
     }
 
     // Runs the build with operation n failing over a folder that holds an
@@ -149,8 +164,15 @@ protected:
         const auto righe = righe_di(err.str());
         const auto dopo = contenuto_cartella(c.percorso());
 
+        // A document is new once it took its place; the binary files are new
+        // all three once their replacement is final, or old all three.
         std::map<std::string, std::string> attesi;
-        for (const auto& o : obiettivi()) attesi[o] = posa(o) < n - 1 ? nuovi_->at(o) : precedente(o);
+        for (const auto& o : obiettivi())
+            attesi[o] = (binario(o) ? impegno() < n - 1 : posa(o) < n - 1) ? nuovi_->at(o) : precedente(o);
+        // What follows the final flush only tidies up: its failure leaves the
+        // old file kept aside or the journal for the next run, and the build
+        // has succeeded.
+        const bool riordino = n - 1 > impegno() && op.tipo == operazione::elimina;
 
         const bool nel_compilatore = sorgente(nome) && (op.tipo == operazione::leggi || op.tipo == operazione::elimina);
         if (nel_compilatore) {
@@ -173,11 +195,21 @@ protected:
             }
             EXPECT_FALSE(dopo.contains(nomi.sorgente_linea));
             EXPECT_FALSE(dopo.contains(nomi.sorgente_treno));
+        } else if (riordino) {
+            EXPECT_EQ(stato, uscita_ok) << err.str();
+            EXPECT_EQ(err.str(), "");
         } else {
             EXPECT_EQ(stato, uscita_guasto);
             ASSERT_EQ(righe.size(), 1u) << err.str();
             EXPECT_TRUE(righe[0].starts_with("error: ")) << righe[0];
-            EXPECT_NE(righe[0].find(percorso_finale), std::string::npos) << righe[0];
+            // A binary file's failure names the file whose step failed, or
+            // the first of them for their journal and the final flush.
+            const bool del_pacchetto = nome == "journal" || nome.ends_with(".prev") ||
+                                       (n - 1 > posa(nomi.planimetria) && n - 1 <= impegno());
+            if (del_pacchetto)
+                EXPECT_NE(righe[0].find("nothing was replaced"), std::string::npos) << righe[0];
+            else
+                EXPECT_NE(righe[0].find(percorso_finale), std::string::npos) << righe[0];
             EXPECT_NE(righe[0].find(motivo), std::string::npos) << righe[0];
         }
 
@@ -185,9 +217,10 @@ protected:
             ASSERT_TRUE(dopo.contains(o)) << o;
             EXPECT_TRUE(dopo.at(o) == byte) << o << ": " << dopo.at(o).size() << " bytes, expected " << byte.size();
         }
-        // A source file still standing is whole; nothing else is left behind.
+        // A source file still standing is whole; nothing else is left behind
+        // but what a failed tidying up leaves.
         for (const auto& [f, byte] : dopo) {
-            if (attesi.contains(f)) continue;
+            if (attesi.contains(f) || (riordino && nome_di(f) == nome)) continue;
             ASSERT_TRUE(sorgente(f)) << "left behind: " << f;
             const auto& righe_sorgente = f == nomi.sorgente_linea ? righe_linea() : righe_treno();
             EXPECT_TRUE(byte == codifica_testo(righe_sorgente)) << f;

@@ -32,7 +32,7 @@ const std::string testo_treno = codifica_testo(righe_treno());
 // A temporary file by its target's name and ".part", the same in every run.
 std::string nome_di(const std::string& percorso) {
     const std::string file = piattaforma_guasti::file_di(percorso);
-    return file == std::filesystem::path(percorso).filename().string() ? file : file + ".part";
+    return file == std::filesystem::path(percorso).filename().string() || file == "journal" ? file : file + ".part";
 }
 std::string precedente(const std::string& nome) { return "earlier build's " + nome + "\r\n"; }
 
@@ -104,7 +104,33 @@ void prova_guasto(const sorgenti_prova& s, const riferimento& rif, std::size_t i
     piattaforma_guasti p(b.c.stringa());
     p.guasta(n, tipo, per_file ? file : std::string());
     std::ostringstream out, err;
-    EXPECT_EQ(b.compila(p, out, err), uscita_guasto);
+    const int stato = b.compila(p, out, err);
+
+    // The three files take their places together, final once the folder is
+    // flushed after the last; what follows only tidies up, and its failure
+    // leaves a file for the next run while the compile has succeeded.
+    std::size_t impegno = 0;
+    for (std::size_t k = 0; k < rif.operazioni.size(); ++k)
+        if (rif.operazioni[k].tipo == operazione::rinomina && rif.nuovi.contains(nome_di(rif.operazioni[k].percorso)))
+            impegno = k + 1;
+    const bool posati = i - 1 > impegno;
+    const auto dopo = contenuto_cartella(b.uscita);
+    for (const auto& [f, byte] : rif.nuovi) {
+        ASSERT_TRUE(dopo.contains(f)) << f;
+        EXPECT_TRUE(dopo.at(f) == (posati ? byte : precedente(f)))
+            << f << " holds " << dopo.at(f).size() << " bytes: the three files are all new or all old";
+    }
+    const auto sorgenti = contenuto_cartella(b.sorgenti);
+    EXPECT_TRUE(sorgenti.at(nomi.sorgente_linea) == s.linea);
+    EXPECT_TRUE(sorgenti.at(nomi.sorgente_treno) == s.treno);
+    if (posati) {
+        EXPECT_EQ(op.tipo, operazione::elimina);
+        EXPECT_EQ(stato, uscita_ok) << err.str();
+        EXPECT_LE(dopo.size(), rif.nuovi.size() + 1) << "one leftover at most";
+        return;
+    }
+    EXPECT_EQ(dopo.size(), rif.nuovi.size()) << "a temporary file was left behind";
+    EXPECT_EQ(stato, uscita_guasto);
     EXPECT_EQ(out.str(), "") << "nothing may be reported as written";
 
     const std::string motivo =
@@ -124,22 +150,6 @@ void prova_guasto(const sorgenti_prova& s, const riferimento& rif, std::size_t i
                                       [&](const auto& f) { return messaggio.find(f.first) != std::string::npos; })))
         << messaggio;
 
-    std::size_t posati = 0;
-    for (std::size_t k = 0; k + 1 < i; ++k)
-        if (rif.operazioni[k].tipo == operazione::rinomina) ++posati;
-    const auto dopo = contenuto_cartella(b.uscita);
-    ASSERT_EQ(dopo.size(), rif.nuovi.size()) << "a temporary file was left behind";
-    std::size_t nuovi_trovati = 0;
-    for (const auto& [f, byte] : rif.nuovi) {
-        ASSERT_TRUE(dopo.contains(f)) << f;
-        const bool nuovo = dopo.at(f) == byte;
-        EXPECT_TRUE(nuovo || dopo.at(f) == precedente(f)) << f << " holds " << dopo.at(f).size() << " bytes";
-        nuovi_trovati += nuovo ? 1 : 0;
-    }
-    EXPECT_EQ(nuovi_trovati, posati) << "exactly the files put in place before the failure are new";
-    const auto sorgenti = contenuto_cartella(b.sorgenti);
-    EXPECT_TRUE(sorgenti.at(nomi.sorgente_linea) == s.linea);
-    EXPECT_TRUE(sorgenti.at(nomi.sorgente_treno) == s.treno);
 }
 
 // The embedded route, where one thread writes the files, and a long one,

@@ -1,5 +1,7 @@
 #include "support/cartella_temporanea.h"
 
+#include "platform/piattaforma.h"
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -31,7 +33,8 @@ std::string leggi(const std::filesystem::path& percorso) {
 std::map<std::string, std::string> contenuto_cartella(const std::filesystem::path& cartella) {
     std::map<std::string, std::string> file;
     for (const auto& voce : std::filesystem::directory_iterator(cartella))
-        if (voce.is_regular_file()) file[voce.path().filename().string()] = leggi(voce.path());
+        if (voce.is_regular_file() && voce.path().filename() != nome_file_blocco)
+            file[voce.path().filename().string()] = leggi(voce.path());
     return file;
 }
 

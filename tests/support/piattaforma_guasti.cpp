@@ -52,6 +52,7 @@ void piattaforma_guasti::guasta(std::size_t n, guasto tipo, std::string solo_fil
 
 std::string piattaforma_guasti::file_di(const std::string& percorso) {
     const std::string nome = std::filesystem::path(percorso).filename().string();
+    if (nome_del_protocollo(nome)) return "journal";
     return bersaglio_temporaneo(nome).value_or(nome);
 }
 
@@ -103,6 +104,8 @@ void piattaforma_guasti::elimina_file(const std::string& percorso) {
     if (conta(operazione::elimina, percorso)) fallisci("delete", percorso);
     reale_->elimina_file(percorso);
 }
+
+bool piattaforma_guasti::di_altro_utente(const std::string& percorso) { return reale_->di_altro_utente(percorso); }
 
 std::vector<std::string> piattaforma_guasti::elenca_cartella(const std::string& cartella) {
     return reale_->elenca_cartella(cartella);

@@ -38,7 +38,8 @@ public:
     // target's), which stays the same where files are written from two
     // threads at once.
     void guasta(std::size_t n, guasto tipo = guasto::fallisce, std::string solo_file = {});
-    // The file an operation's path is about: its name, a temporary file's target.
+    // The file an operation's path is about: its name, a temporary file's
+    // target, "journal" for a journal.
     static std::string file_di(const std::string& percorso);
 
     // Every counted operation so far, in order, the failed one included.
@@ -54,7 +55,8 @@ public:
     std::string cartella_di(const std::string& percorso) override;
     void sincronizza_cartella(const std::string& cartella) override;
     void elimina_file(const std::string& percorso) override;
-    // Not counted: the listing and the lock go to the real platform as they are.
+    // Not counted: the owner, the listing and the lock go to the real platform as they are.
+    bool di_altro_utente(const std::string& percorso) override;
     std::vector<std::string> elenca_cartella(const std::string& cartella) override;
     std::unique_ptr<blocco_cartella> blocca_cartella(const std::string& cartella,
                                                      std::chrono::milliseconds attesa) override;

@@ -71,6 +71,7 @@ public:
         operazioni.push_back("elimina " + percorso);
         file.erase(percorso);
     }
+    bool di_altro_utente(const std::string&) override { return false; }
     std::vector<std::string> elenca_cartella(const std::string& cartella) override {
         const std::lock_guard<std::mutex> chiave(in_uso_);
         std::vector<std::string> nomi;

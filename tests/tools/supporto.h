@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/percorso_utf8.h"
+#include "platform/piattaforma.h"
 #include "support/cartella_temporanea.h"
 
 namespace supporto {
@@ -207,10 +208,12 @@ inline esito strumento(const fs::path& cartella, const std::vector<std::string>&
     return esegui_in(cartella, SCENARIO_TOOL_EXE, argomenti);
 }
 
-// The files of a folder, by name.
+// The files of a folder, by name; the lock file that every writer leaves is
+// no part of what it writes.
 inline std::vector<std::string> nomi_in(const fs::path& cartella) {
     std::vector<std::string> nomi;
-    for (const auto& voce : fs::directory_iterator(cartella)) nomi.push_back(voce.path().filename().string());
+    for (const auto& voce : fs::directory_iterator(cartella))
+        if (voce.path().filename() != nome_file_blocco) nomi.push_back(voce.path().filename().string());
     std::sort(nomi.begin(), nomi.end());
     return nomi;
 }
