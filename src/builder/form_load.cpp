@@ -34,8 +34,8 @@ void metti_da_parte(piattaforma& p, const std::string& cartella, const std::stri
     for (int n = 2; presente(accanto); ++n) accanto = nome + ".bak" + std::to_string(n);
     p.rinomina_file(percorso, p.unisci_percorso(cartella, accanto));
     p.sincronizza_cartella(cartella);
-    err << "warning: " << percorso << " was not the builder's own source (edited, perhaps): it is kept as "
-        << p.unisci_percorso(cartella, accanto) << '\n';
+    err << "warning: " << percorso << " differs from the builder's own source (an author's edits?): it is kept as "
+        << p.unisci_percorso(cartella, accanto) << ", and the builder compiles its own\n";
 }
 
 }  // namespace

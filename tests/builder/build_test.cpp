@@ -9,6 +9,8 @@
 #include "builder/programma.h"
 #include "support/cartella_temporanea.h"
 #include "support/piattaforma_guasti.h"
+#include "files/scrittore_testo.h"
+#include "scenario/sorgenti_incorporate.h"
 #include "tools/supporto.h"
 
 namespace {
@@ -25,6 +27,71 @@ std::vector<std::string> nomi(const std::map<std::string, std::string>& contenut
     std::vector<std::string> v;
     for (const auto& [nome, byte] : contenuto) v.push_back(nome);
     return v;
+}
+
+// A source of the builder's name in its folder that the author edited is
+// kept as NAME.bak (or the next free NAME.bakN) before the builder writes its
+// own; one that is the builder's own is replaced without a word. The package
+// is the golden one either way.
+TEST(Build, UnaSorgenteModificataRestaComeBak) {
+    const std::string linea = "Valdesca_Morlano_linea.txt";
+    const std::string propria = codifica_testo(righe_linea());
+    const std::string modificata = propria + "pendenza, 100, 3\r\n";
+    struct caso {
+        const char* nome;
+        std::map<std::string, std::string> prima;  // besides the package
+        std::map<std::string, std::string> dopo;
+        bool avviso;
+    };
+    const caso casi[] = {
+        {"edited", {{linea, modificata}}, {{linea + ".bak", modificata}}, true},
+        {"edited, a .bak there already", {{linea, modificata}, {linea + ".bak", "older"}},
+         {{linea + ".bak", "older"}, {linea + ".bak2", modificata}}, true},
+        {"the builder's own", {{linea, propria}}, {}, false},
+    };
+    for (const caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        cartella_temporanea cartella;
+        for (const auto& [nome, byte] : c.prima) scrivi_file(cartella.percorso() / nome, byte);
+        piattaforma_guasti p(cartella.stringa());
+        std::ostringstream err;
+        ASSERT_EQ(esegui_builder(p, err), uscita_ok) << err.str();
+        auto dopo = contenuto_cartella(cartella.percorso());
+        for (const auto& nome : pacchetto)
+            EXPECT_TRUE(dopo[nome] == leggi(fs::path(SCENARIO_TEST_DATA) / "pacchetto" / nome)) << nome;
+        for (const auto& nome : pacchetto) dopo.erase(nome);
+        EXPECT_EQ(dopo, c.dopo);
+        EXPECT_EQ(err.str().find("is kept as " + (cartella.percorso() / (linea + ".bak")).string()) !=
+                          std::string::npos ||
+                      err.str().find(".bak2") != std::string::npos,
+                  c.avviso)
+            << err.str();
+    }
+}
+
+// A source that cannot be moved aside stops the builder before it writes
+// anything.
+TEST(Build, UnaSorgenteCheNonSiSpostaFermaPrimaDiScrivere) {
+    const std::string linea = "Valdesca_Morlano_linea.txt";
+    cartella_temporanea cartella;
+    scrivi_file(cartella.percorso() / linea, "edited\r\n");
+    std::size_t spostamento = 0;
+    {
+        cartella_temporanea prova;
+        scrivi_file(prova.percorso() / linea, "edited\r\n");
+        piattaforma_guasti p(prova.stringa());
+        std::ostringstream err;
+        ASSERT_EQ(esegui_builder(p, err), uscita_ok);
+        for (std::size_t i = 0; i < p.registro().size() && spostamento == 0; ++i)
+            if (p.registro()[i].tipo == piattaforma_guasti::operazione::rinomina) spostamento = i + 1;
+    }
+    piattaforma_guasti p(cartella.stringa());
+    p.guasta(spostamento);
+    std::ostringstream err;
+    EXPECT_EQ(esegui_builder(p, err), uscita_guasto);
+    EXPECT_NE(err.str().find(linea + ".bak"), std::string::npos) << err.str();
+    EXPECT_EQ(nomi(contenuto_cartella(cartella.percorso())), std::vector<std::string>{linea});
+    EXPECT_EQ(leggi(cartella.percorso() / linea), "edited\r\n");
 }
 
 // The real program, started from another folder in an empty one that holds

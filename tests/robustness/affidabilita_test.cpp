@@ -308,6 +308,69 @@ TEST(NomiTemporanei, CompileRimuoveGliAvanziDeiSuoiFileSoltanto) {
     EXPECT_EQ(leggi(b.c / "out" / altrui), "another route's");
 }
 
+// A leftover that cannot be removed (a non-empty folder planted at a
+// temporary name) is left with a warning: the run goes on.
+TEST(NomiTemporanei, UnAvanzoCheNonSiTogliePassaConUnAvviso) {
+    banco_compile b;
+    const std::string avanzo = "R_1.sim." + nome_prevedibile + ".part";
+    fs::create_directories(b.c / "out" / avanzo / "dentro");
+    const esito e = strumento(b.c.percorso(), banco_compile::compile("Valdesca_Morlano_linea.txt", "out"));
+    ASSERT_EQ(e.stato, 0) << e.err;
+    EXPECT_NE(e.err.find("warning: cannot delete " + nativo("out/" + avanzo)), std::string::npos) << e.err;
+    EXPECT_TRUE(leggi(b.c / "out" / "R_1.sim") == b.da_a.at("R_1.sim"));
+}
+
+// The lock is a file of the writer's own, which only it may open: it stays
+// after the run, and nothing planted at its name, nor a reader's lock on the
+// folder itself, stops a run.
+TEST(UnoScrittorePerCartella, IlFileDiBloccoELoScrittoreSolo) {
+    SOLO_POSIX("flock, FIFOs and owners");
+    banco_compile b;
+    const auto compila = [&] {
+        return strumento(b.c.percorso(), banco_compile::compile("Valdesca_Morlano_linea.txt", "out"));
+    };
+    ASSERT_EQ(compila().stato, 0);
+    const fs::path blocco = b.c / "out" / nome_file_blocco;
+    ASSERT_TRUE(fs::is_regular_file(blocco));
+    EXPECT_EQ(fs::status(blocco).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    // A reader's lock on the folder, as flock(1) takes it with read permission alone.
+    const esito tenuta = esegui_in(b.c.percorso(), "sh", {"-c", "flock -x out sleep 30 & sleep 0.5; echo $!"});
+    const esito e = compila();
+    EXPECT_EQ(e.stato, 0) << e.err;
+    std::system(("kill " + tenuta.out).c_str());
+
+    struct piantato {
+        const char* nome;
+        std::function<void()> pianta;
+        const char* perche;
+        bool da_root = false;  // giving a file to another user takes root
+    };
+    const std::vector<piantato> piante = {
+        {"a FIFO", [&] { crea_fifo(blocco); }, "is a FIFO"},
+        {"a folder", [&] { fs::create_directory(blocco); }, "is a folder"},
+        {"another user's file",
+         [&] {
+             scrivi(blocco, "");
+             ASSERT_EQ(std::system(("chown 65534 " + tra_apici(blocco.string())).c_str()), 0);
+         },
+         "belongs to another user", true},
+    };
+    for (const piantato& p : piante) {
+        SCOPED_TRACE(p.nome);
+#ifndef _WIN32
+        if (p.da_root && ::geteuid() != 0) continue;
+#endif
+        fs::remove(blocco);
+        p.pianta();
+        const esito e = compila();
+        EXPECT_EQ(e.stato, 0) << e.err;
+        EXPECT_NE(e.err.find("warning: the lock file " + nativo("out/") + nome_file_blocco + " " + p.perche),
+                  std::string::npos)
+            << e.err;
+    }
+}
+
 // A source that is one of a command's targets, or stands at a name of the
 // writing protocol beside one (a temporary file, an old file kept aside, a
 // journal), is refused before anything is written or removed: the run would

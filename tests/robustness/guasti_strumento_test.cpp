@@ -173,6 +173,48 @@ TEST_P(GuastiStrumento, DiscoPienoAOgniScrittura) {
         if (rif.operazioni[n - 1].tipo == operazione::scrivi) prova_guasto(s, rif, n, guasto::disco_pieno, GetParam());
 }
 
+// Killed at each operation in turn, then followed by a run that holds the
+// folder and writes nothing (its line source makes no cells): the three
+// files are all new or all old, and nothing of the killed run is left.
+TEST_P(GuastiStrumento, UnaUccisioneEPoiLaCorsaSeguente) {
+    const sorgenti_prova s = sorgenti();
+    const riferimento rif = riferimento_di(s);
+    int completate = 0;
+    for (std::size_t n = 1; n <= rif.operazioni.size(); ++n) {
+        SCOPED_TRACE("killed at operation " + std::to_string(n) + ": " +
+                     nome_operazione(rif.operazioni[n - 1].tipo) + " " + nome_di(rif.operazioni[n - 1].percorso));
+        banco b(s);
+        {
+            piattaforma_guasti p(b.c.stringa());
+            p.guasta(n, guasto::uccisione);
+            std::ostringstream out, err;
+            b.compila(p, out, err);
+        }
+        scrivi_file(b.sorgenti / "vuota_linea.txt", "[generale]\r\n");
+        piattaforma_guasti p(b.c.stringa());
+        std::ostringstream out, err;
+        EXPECT_EQ(scenario_tool_main({"compile", "--line", (b.sorgenti / "vuota_linea.txt").string(), "--train-source",
+                                      (b.sorgenti / nomi.sorgente_treno).string(), "--route", "Valdesca_Morlano",
+                                      "--train", "52816", "--out", b.uscita.string()},
+                                     p, out, err),
+                  uscita_guasto);
+        const auto dopo = contenuto_cartella(b.uscita);
+        ASSERT_EQ(dopo.size(), rif.nuovi.size()) << "a leftover of the killed run stayed";
+        std::size_t nuovi = 0;
+        for (const auto& [f, byte] : rif.nuovi) {
+            ASSERT_TRUE(dopo.contains(f)) << f;
+            EXPECT_TRUE(dopo.at(f) == byte || dopo.at(f) == precedente(f)) << f;
+            nuovi += dopo.at(f) == byte ? 1 : 0;
+        }
+        EXPECT_TRUE(nuovi == 0 || nuovi == rif.nuovi.size()) << nuovi << " new files of 3: " << err.str();
+        if (err.str().find("completed the replacement of") != std::string::npos) {
+            ++completate;
+            EXPECT_EQ(nuovi, rif.nuovi.size());
+        }
+    }
+    EXPECT_GT(completate, 0) << "no kill fell in the middle of a replacement";
+}
+
 INSTANTIATE_TEST_SUITE_P(Percorsi, GuastiStrumento, ::testing::Values(false, true), [](const auto& info) {
     return info.param ? std::string("lungo") : std::string("incorporato");
 });

@@ -59,9 +59,14 @@ std::string piattaforma_guasti::file_di(const std::string& percorso) {
 bool piattaforma_guasti::conta(operazione tipo, const std::string& percorso) {
     const std::lock_guard<std::mutex> chiave(registro_in_uso_);
     registro_.push_back({tipo, percorso});
+    if (ucciso_) throw errore_file(nome_operazione(tipo), percorso, motivo_uccisione);
     const bool contata = solo_file_.empty() || file_di(percorso) == solo_file_;
     if (contata) ++contate_;
     const bool tocca = contata && contate_ == guasto_a_;
+    if (tocca && tipo_guasto_ == guasto::uccisione) {
+        ucciso_ = true;
+        throw errore_file(nome_operazione(tipo), percorso, motivo_uccisione);
+    }
     // A full disk is a write's failure; on any other operation it injects nothing.
     return tocca && (tipo_guasto_ == guasto::fallisce || tipo == operazione::scrivi);
 }

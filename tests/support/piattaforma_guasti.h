@@ -20,6 +20,7 @@ public:
     enum class guasto {
         fallisce,     // the operation does nothing and fails
         disco_pieno,  // a write: half of the bytes land, then it fails, and so does every later write
+        uccisione,    // the run is killed there: that operation and every later one does nothing and fails
     };
 
     struct voce_registro {
@@ -29,6 +30,7 @@ public:
 
     static constexpr const char* motivo_iniettato = "injected failure";
     static constexpr const char* motivo_disco_pieno = "No space left on device";
+    static constexpr const char* motivo_uccisione = "killed";
 
     explicit piattaforma_guasti(std::string cartella);
 
@@ -81,6 +83,7 @@ private:
     std::size_t contate_ = 0;
     guasto tipo_guasto_ = guasto::fallisce;
     std::atomic<bool> disco_pieno_ = false;
+    std::atomic<bool> ucciso_ = false;
     // The compile writes its files from two threads on a long route.
     std::mutex registro_in_uso_;
     std::vector<voce_registro> registro_;
