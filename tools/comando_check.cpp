@@ -1,9 +1,20 @@
 #include "authoring/diagnosi.h"
 #include "comandi.h"
 #include "platform/stati_uscita.h"
+#include "files/windows1252.h"
 #include "json.h"
 
 namespace {
+
+std::string esadecimale(std::string_view byte) {
+    std::string t;
+    for (const char c : byte) {
+        const auto u = static_cast<unsigned char>(c);
+        t += "0123456789abcdef"[u >> 4];
+        t += "0123456789abcdef"[u & 15];
+    }
+    return t;
+}
 
 void scrivi_json(const esito_verifica& e, const nomi_sorgenti& nomi, std::ostream& out) {
     scrittore_json j(out);
@@ -11,10 +22,13 @@ void scrivi_json(const esito_verifica& e, const nomi_sorgenti& nomi, std::ostrea
     for (const diagnosi& d : e.elenco) {
         j.apri_oggetto();
         j.chiave("file");
-        if (d.file)
-            j.testo(*d.file == file_sorgente::linea ? nomi.linea : nomi.treno);
+        const std::string* file = d.file ? (*d.file == file_sorgente::linea ? &nomi.linea : &nomi.treno) : nullptr;
+        if (file)
+            j.testo(*file);
         else
             j.nullo();
+        // A path that is not UTF-8 also as its bytes, so that a program can find the file.
+        if (file && !utf8_valido(*file)) j.campo("file_bytes", esadecimale(*file));
         j.chiave("line");
         if (d.riga > 0)
             j.intero(d.riga);

@@ -41,8 +41,11 @@ int comando_decompile(const std::vector<std::string>& argomenti, piattaforma& p,
     f.voci = leggi_file_scenario(p, voci, decodifica_voci);
     f.celle = leggi_file_scenario(p, celle, decodifica_celle);
     if (p.esiste_file(pianta)) f.planimetria = leggi_file_scenario(p, pianta, decodifica_planimetria);
+    const auto file_di = [&](file_scenario dove) -> const std::string& {
+        return dove == file_scenario::celle ? celle : dove == file_scenario::voci ? voci : pianta;
+    };
     if (auto motivo = controlla_file_compilati(f, nome_percorso, numero_treno))
-        throw errore_strumento(voci + ": " + *motivo);
+        throw errore_strumento(file_di(motivo->dove) + ": " + motivo->testo);
 
     const decompilazione d = decompila(f, nome_percorso, numero_treno);
     // Both or neither: an author's edited sources are never half replaced.
@@ -50,10 +53,7 @@ int comando_decompile(const std::vector<std::string>& argomenti, piattaforma& p,
     sorgenti.push_back(prepara_file(p, linea, testo_sorgente(d.righe_linea)));
     sorgenti.push_back(prepara_file(p, treno, testo_sorgente(d.righe_treno)));
     posa_insieme(p, sorgenti);
-    for (const differenza& x : d.differenze) {
-        const std::string& file = x.dove == file_scenario::celle ? celle : x.dove == file_scenario::voci ? voci : pianta;
-        err << file << ": " << x.testo << '\n';
-    }
+    for (const differenza& x : d.differenze) err << file_di(x.dove) << ": " << x.testo << '\n';
     // What the authoring checks say of the sources: only what reproducing the
     // files needs (an object in the spare cells, say), listed for the author.
     const nomi_sorgenti nomi_righe{linea, treno};

@@ -57,19 +57,28 @@ public:
     osservatore(const osservazione& o, piattaforma& p, std::ostream& out, std::ostream& err)
         : o_(o), p_(p), out_(out), err_(err) {}
 
-    // One compile of the sources as they stand, and what it writes.
+    // One compile of the sources as they stand, and what it writes. A source
+    // that is empty (an editor that truncates, then writes), unreadable or
+    // gone keeps the last good files, and the page says why.
     void compila() {
         ++versione_;
-        auto testo_linea = leggi_sorgente(p_, o_.linea, "line", err_);
-        auto testo_treno = leggi_sorgente(p_, o_.treno, "train", err_);
-        if (!testo_linea || !testo_treno) return;
+        out_ << "--- compile " << versione_ << '\n';
         const nomi_sorgenti nomi{o_.linea, o_.treno};
+        std::string perche;
+        auto testo_linea = leggi(o_.linea, "line", perche);
+        auto testo_treno = leggi(o_.treno, "train", perche);
+        if (!perche.empty()) {
+            const std::string esito = perche + "; the files and the page keep the last compile that made them";
+            out_ << esito << '\n';
+            const compilazione_autore nessuna;
+            scrivi_pagina(ultimo_buono_ ? *ultimo_buono_ : nessuna, ultima_verifica_, nomi, esito);
+            return;
+        }
         const testi_sorgente testi{std::move(*testo_linea), std::move(*testo_treno)};
         compilazione_autore c = compila_per_autore(testi, o_.nome_percorso, o_.numero_treno, 1, nomi);
-        const esito_verifica e = verifica(testi, o_.nome_percorso, o_.numero_treno, nomi);
-        out_ << "--- compile " << versione_ << '\n';
-        for (const diagnosi& d : e.elenco) out_ << testo_diagnosi(d, nomi) << '\n';
-        out_ << riassunto(e) << '\n';
+        ultima_verifica_ = verifica(testi, o_.nome_percorso, o_.numero_treno, nomi);
+        for (const diagnosi& d : ultima_verifica_.elenco) out_ << testo_diagnosi(d, nomi) << '\n';
+        out_ << riassunto(ultima_verifica_) << '\n';
 
         std::string esito;
         if (c.risultato.esito == esito_percorso::completo) {
@@ -80,7 +89,26 @@ public:
             out_ << esito << '\n';
         }
         // The page shows the new diagnostics over the last good model.
-        const compilazione_autore& mostrato = ultimo_buono_ ? *ultimo_buono_ : c;
+        scrivi_pagina(ultimo_buono_ ? *ultimo_buono_ : c, ultima_verifica_, nomi, esito);
+    }
+
+private:
+    // A source's text, or nothing with the reason in perche (the first one).
+    std::optional<std::string> leggi(const std::string& percorso, const char* che, std::string& perche) {
+        std::string motivo;
+        try {
+            std::string testo = p_.leggi_file(percorso, limite_sorgente);
+            if (!testo.empty()) return testo;
+            motivo = "it is empty (an editor may be saving it)";
+        } catch (const errore_file& e) {
+            motivo = e.motivo;
+        }
+        if (perche.empty()) perche = std::string("the ") + che + " source " + percorso + " cannot be used: " + motivo;
+        return std::nullopt;
+    }
+
+    void scrivi_pagina(const compilazione_autore& mostrato, const esito_verifica& e, const nomi_sorgenti& nomi,
+                       const std::string& esito) {
         const std::string dati = dati_da_sorgenti(mostrato, e, nomi, versione_, esito);
         const auto blocco = prendi_cartella(p_, o_.cartella, {nome_pagina(), o_.nome_script}, err_);
         sostituisci_file(p_, o_.script, script_dati(dati));
@@ -88,7 +116,6 @@ public:
         out_ << "wrote " << o_.pagina << " and " << o_.script << '\n' << std::flush;
     }
 
-private:
     void scrivi(compilazione_autore& c) {
         const nomi_file nomi = nomi_scenario(o_.nome_percorso, o_.numero_treno);
         const auto blocco = prendi_cartella(p_, o_.cartella, {nomi.planimetria, nomi.voci, nomi.celle}, err_);
@@ -103,6 +130,7 @@ private:
     std::ostream& err_;
     std::int64_t versione_ = 0;
     std::optional<compilazione_autore> ultimo_buono_;
+    esito_verifica ultima_verifica_;
 };
 
 }  // namespace
@@ -134,6 +162,10 @@ int comando_watch(const std::vector<std::string>& argomenti, piattaforma& p, std
     fermato = 0;
     std::signal(SIGINT, ferma_watch);
     std::signal(SIGTERM, ferma_watch);
+#ifdef SIGHUP
+    // A closed terminal ends it as Ctrl-C does, its files whole.
+    std::signal(SIGHUP, ferma_watch);
+#endif
     osservatore w(o, p, out, err);
     std::optional<std::pair<impronta, impronta>> visto;
     out << "watching " << o.linea << " and " << o.treno << "; Ctrl-C ends\n";
@@ -147,11 +179,17 @@ int comando_watch(const std::vector<std::string>& argomenti, piattaforma& p, std
                 // A failed write is told and tried again at the next change.
                 err << "error: " << e.what() << '\n';
             }
+            // Output that does not land is told at once, not when stopped.
+            if (!out) break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+#ifdef SIGHUP
+    std::signal(SIGHUP, SIG_DFL);
+#endif
+    if (!out) return uscita_guasto;  // scenario_tool_main says why
     out << "stopped watching\n";
     return uscita_ok;
 }

@@ -706,25 +706,30 @@ void aggiungi(std::vector<std::string>& a, const T& b) {
 
 }  // namespace
 
-std::optional<std::string> controlla_file_compilati(const file_compilati& f, const std::string& nome_percorso,
-                                                    const std::string& numero_treno) {
+std::optional<differenza> controlla_file_compilati(const file_compilati& f, const std::string& nome_percorso,
+                                                   const std::string& numero_treno) {
     const std::string& nome = f.voci[voce_percorso].testo;
     const std::string& numero = f.voci[voce_treno].testo;
     if (nome != nome_percorso)
-        return "the record table names the route \"" + nome + "\", not \"" + nome_percorso + "\"";
+        return differenza{file_scenario::voci,
+                          "the record table names the route \"" + nome + "\", not \"" + nome_percorso + "\""};
     if (numero != numero_treno)
-        return "the record table names the train \"" + numero + "\", not \"" + numero_treno + "\"";
+        return differenza{file_scenario::voci,
+                          "the record table names the train \"" + numero + "\", not \"" + numero_treno + "\""};
     const std::int32_t lunghezza = f.voci[voce_treno_dati].fine_tratto;
     if (lunghezza < 0 || lunghezza > 1000000)
-        return "the record table gives the route length " + std::to_string(lunghezza) + ", outside 0 to 1000000";
+        return differenza{file_scenario::voci, "the record table gives the route length " +
+                                                   std::to_string(lunghezza) + ", outside 0 to 1000000"};
     const std::int64_t estesa = std::int64_t{lunghezza} + oltre_la_fine;
     const auto celle = static_cast<std::size_t>(indice_cella(estesa, 0.0)) + 1;
     if (f.celle.size() != celle)
-        return "the cell track holds " + std::to_string(f.celle.size()) + " cells; the route length " +
-               std::to_string(lunghezza) + " needs " + std::to_string(celle);
+        return differenza{file_scenario::celle, "the cell track holds " + std::to_string(f.celle.size()) +
+                                                    " cells; the route length " + std::to_string(lunghezza) +
+                                                    " needs " + std::to_string(celle)};
     if (f.planimetria && f.planimetria->metri != estesa + 1)
-        return "the plan holds " + std::to_string(f.planimetria->metri) + " metres; the route length " +
-               std::to_string(lunghezza) + " needs " + std::to_string(estesa + 1);
+        return differenza{file_scenario::planimetria, "the plan holds " + std::to_string(f.planimetria->metri) +
+                                                          " metres; the route length " + std::to_string(lunghezza) +
+                                                          " needs " + std::to_string(estesa + 1)};
     return std::nullopt;
 }
 

@@ -36,8 +36,9 @@ struct decompilazione {
 // Why the files cannot be the scenario of that route and train, or nothing:
 // the names stored in the record table, and the sizes of the cell track and
 // the plan against the route length.
-std::optional<std::string> controlla_file_compilati(const file_compilati& f, const std::string& nome_percorso,
-                                                    const std::string& numero_treno);
+// The file it is about goes with it.
+std::optional<differenza> controlla_file_compilati(const file_compilati& f, const std::string& nome_percorso,
+                                                   const std::string& numero_treno);
 
 // Rows back from cells: the line source and the train source whose compile
 // writes the same files, verified by compiling them.

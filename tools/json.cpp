@@ -4,10 +4,13 @@
 #include <cmath>
 #include <system_error>
 
+#include "files/windows1252.h"
+
 std::string testo_json(std::string_view utf8) {
     static const char esadecimali[] = "0123456789abcdef";
     std::string t = "\"";
-    for (char c : utf8) {
+    // JSON is UTF-8: a byte that is not is shown as U+FFFD.
+    for (char c : utf8_sostituito(utf8)) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
             case '"': t += "\\\""; break;

@@ -8,7 +8,7 @@
 #include <vector>
 
 // A UTF-8 text as a JSON string: quoted, with quotes, backslashes and
-// control characters escaped.
+// control characters escaped, and U+FFFD for each byte that is not UTF-8.
 std::string testo_json(std::string_view utf8);
 
 // A real number as JSON: the shortest text that reads back to the same bits;

@@ -348,17 +348,6 @@ bool utf16(std::string_view t) {
     return t.size() >= 2 && ((t[0] == '\xFF' && t[1] == '\xFE') || (t[0] == '\xFE' && t[1] == '\xFF'));
 }
 
-// The length of the well-formed UTF-8 sequence at i, or 0.
-std::size_t sequenza_utf8(std::string_view t, std::size_t i) {
-    const auto b = static_cast<unsigned char>(t[i]);
-    std::size_t n = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 0;
-    if (b >= 0xF5) n = 0;
-    if (n == 0 || i + n > t.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return 0;
-    return n;
-}
-
 // The bytes of t from da as one word of T, in the machine's order.
 template <typename T>
 T parola_di(std::string_view t, std::size_t da) {
@@ -387,13 +376,7 @@ std::size_t primo_alto(std::string_view t) {
 // part of a well-formed UTF-8 sequence.
 std::optional<std::int64_t> riga_utf8(std::string_view t) {
     const std::size_t primo = primo_alto(t);
-    if (primo == t.size()) return std::nullopt;
-    for (std::size_t i = primo; i < t.size(); ++i) {
-        if (static_cast<unsigned char>(t[i]) < 0x80) continue;
-        std::size_t n = sequenza_utf8(t, i);
-        if (n == 0) return std::nullopt;
-        i += n - 1;
-    }
+    if (primo == t.size() || !utf8_valido(t.substr(primo))) return std::nullopt;
     return 1 + std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(primo), '\n');
 }
 

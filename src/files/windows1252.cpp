@@ -112,3 +112,24 @@ std::string windows1252_a_utf8(std::string_view byte) {
     }
     return uscita;
 }
+
+bool utf8_valido(std::string_view testo) {
+    for (std::size_t pos = 0; pos < testo.size();)
+        if (!leggi_carattere(testo, pos)) return false;
+    return true;
+}
+
+std::string utf8_sostituito(std::string_view testo) {
+    std::string uscita;
+    uscita.reserve(testo.size());
+    for (std::size_t pos = 0; pos < testo.size();) {
+        const std::size_t da = pos;
+        if (leggi_carattere(testo, pos)) {
+            uscita.append(testo.substr(da, pos - da));
+        } else {
+            uscita += "\xEF\xBF\xBD";
+            pos = da + 1;
+        }
+    }
+    return uscita;
+}

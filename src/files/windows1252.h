@@ -13,3 +13,9 @@ std::optional<std::string> utf8_a_windows1252(std::string_view utf8);
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the C1 controls of the same
 // number, so every byte survives the trip and back.
 std::string windows1252_a_utf8(std::string_view byte);
+
+// Whether every byte is part of a well-formed UTF-8 sequence.
+bool utf8_valido(std::string_view testo);
+// The text with each byte that is not part of a well-formed UTF-8 sequence
+// replaced by U+FFFD: a name from the system (a path) shown as UTF-8.
+std::string utf8_sostituito(std::string_view testo);

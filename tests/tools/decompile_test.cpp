@@ -263,9 +263,9 @@ TEST_F(DecompilaStrumento, RifiutaSenzaScrivereNulla) {
         {"missing records", [&](const fs::path& d) { fs::remove(d / voci); }, {}, "there is no"},
         {"cells cut", [&](const fs::path& d) { fs::resize_file(d / celle, 15 * 100 + 7); }, {}, "at offset"},
         {"one cell more", [&](const fs::path& d) { scrivi(d / celle, leggi(d / celle) + std::string(15, '\0')); },
-         {}, "the route length 45000 needs 1041"},
+         {}, celle + ": the cell track holds 1042 cells; the route length 45000 needs 1041"},
         {"plan short", [&](const fs::path& d) { fs::resize_file(d / pianta, 20 * 52000 - 36 - 4); }, {},
-         "the plan holds"},
+         pianta + ": the plan holds"},
         {"target exists", [](const fs::path& d) { scrivi(d / "out" / treno, "mine"); }, {}, "give --force"},
         {"bad name", [](const fs::path&) {}, {"--route", "a/b"}, "only ASCII letters"},
     };
@@ -291,6 +291,19 @@ TEST_F(DecompilaStrumento, ForceSostituisceISorgenti) {
     const esito e = decompila_qui(route, train, {"--force"});
     ASSERT_EQ(e.stato, 0) << e.err;
     EXPECT_EQ(leggi(dir / "out" / linea).rfind("[generale]\r\n", 0), 0u);
+}
+
+// The two sources are replaced together or not at all: with the second
+// target a folder, the author's edited line source stays, and status 1
+// says that nothing was written.
+TEST_F(DecompilaStrumento, ForceConUnBersaglioCheNonSiSostituisceNonScriveNulla) {
+    scrivi(dir / "out" / linea, "mine");
+    fs::create_directories(dir / "out" / treno / "dentro");
+    const esito e = decompila_qui(route, train, {"--force"});
+    EXPECT_EQ(e.stato, 1) << e.err;
+    EXPECT_NE(e.err.find("nothing was replaced"), std::string::npos) << e.err;
+    EXPECT_EQ(leggi(dir / "out" / linea), "mine");
+    EXPECT_EQ(e.out, "");
 }
 
 // Files edited by hand: each value that no row gives is one line of the

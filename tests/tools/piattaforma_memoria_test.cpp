@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/piattaforma.h"
 #include "support/piattaforma_memoria.h"
 #include "strumento.h"
@@ -55,6 +57,21 @@ TEST(StrumentoInMemoria, OgniFilePassaDallaPiattaformaERestaNellaSuaCartella) {
     ASSERT_EQ(esegui(p, {"plot", "--route", "R", "--train", "1", "--dir", uscita}), 0);
     EXPECT_EQ(p.file.count(uscita + "/R_1.svg"), 1u);
     EXPECT_FALSE(std::filesystem::exists("/memoria"));
+}
+
+// A path that is not UTF-8 reaches check --json as U+FFFD, with its bytes in
+// hex beside it: the output stays valid JSON and names the file exactly.
+TEST(StrumentoInMemoria, CheckJsonConUnPercorsoNonUtf8) {
+    piattaforma_memoria p;
+    const std::string linea_latina = "/m/Linea\xE8.txt";  // "Lineaè.txt" in Latin-1
+    p.file[linea_latina] = "[generale]\r\nlunghezza percorso, 5000\r\n[curve]\r\ncurvax, 10, 20\r\n";
+    p.file["/m/T.txt"] = "[generale]\r\n";
+    std::ostringstream o, e;
+    scenario_tool_main({"check", "--line", linea_latina, "--train-source", "/m/T.txt", "--json"}, p, o, e);
+    const auto json = nlohmann::json::parse(o.str());  // throws on bytes that are not UTF-8
+    const auto& primo = json.at("problems").at(0);
+    EXPECT_EQ(primo.at("file"), "/m/Linea\uFFFD.txt");
+    EXPECT_EQ(primo.at("file_bytes"), "2f6d2f4c696e6561e82e747874");
 }
 
 TEST(StrumentoInMemoria, UnaScritturaFallitaDaStato1) {

@@ -151,5 +151,30 @@ TEST_F(ViewStrumento, NomeCheChiudeloScriptEdErroriDeiFile) {
     EXPECT_EQ(strumento(dir.percorso(), {"view", "--route", "R", "--train", "1", "--out", "x.svg"}).stato, 1);
 }
 
-// watch never writes over its own sources, and says so before it starts.
+// An editor that empties the train source before it writes it (or a source
+// that goes away) must not give a package without its train: watch keeps the
+// last good files and says why; a hangup ends it as Ctrl-C does.
+TEST_F(ViewStrumento, WatchTieneIFileBuoniSuUnaSorgenteVuotaEFinisceAlSighup) {
+    SOLO_POSIX("signals and sh");
+    const std::string comando =
+        tra_apici(SCENARIO_TOOL_EXE) +
+        " watch --line Valdesca_Morlano_linea.txt --train-source Valdesca_Morlano_52816-.txt --route R --train 1"
+        " --out out >watch.out 2>watch.err & w=$!\n"
+        "aspetta() { i=0; until grep -q \"$1\" watch.out; do i=$((i+1)); [ $i -lt 600 ] || return 1; sleep 0.1; done; }\n"
+        "aspetta 'wrote out/R_1.html' || exit 11\n"
+        "cp out/R_1.dat primo.dat\n"
+        ": >Valdesca_Morlano_52816-.txt\n"
+        "aspetta 'compile 2' && aspetta 'train source .* cannot be used: it is empty' || exit 12\n"
+        "mv Valdesca_Morlano_linea.txt altrove.txt\n"
+        "aspetta 'compile 3' && aspetta 'line source .* cannot be used' || exit 13\n"
+        "kill -HUP $w; wait $w; echo \"status $?\" >>watch.out\n";
+    fs::create_directory(dir / "out");
+    const esito e = esegui_in(dir.percorso(), "sh", {"-c", comando});
+    const std::string uscita = leggi(dir / "watch.out");
+    ASSERT_EQ(e.stato, 0) << uscita << leggi(dir / "watch.err");
+    EXPECT_TRUE(leggi(dir / "out" / "R_1.dat") == leggi(dir / "primo.dat")) << "the package lost its train";
+    EXPECT_NE(uscita.find("keep the last compile that made them"), std::string::npos) << uscita;
+    EXPECT_NE(uscita.find("stopped watching\nstatus 0"), std::string::npos) << uscita;
+    EXPECT_NE(leggi(dir / "out" / "R_1.dati.js").find("cannot be used"), std::string::npos) << "the page says why";
+}
 }  // namespace
