@@ -25,7 +25,8 @@ std::string rif(const riga_sorgente& r, const nomi_sorgenti& nomi) {
 }
 
 std::string tratto(std::int64_t k) {
-    return "cell " + std::to_string(k) + " (" + std::to_string((k - 1) * 50) + "-" + std::to_string(k * 50) + " m)";
+    return "cell " + std::to_string(k) + " (" + std::to_string(inizio_cella(k)) + "-" + std::to_string(fine_cella(k)) +
+           " m)";
 }
 
 // What holds cell k, and which row put it there.

@@ -9,16 +9,15 @@
 #include <vector>
 
 #include "platform/piattaforma.h"
+#include "model/misure.h"
 #include "model/modello.h"
 #include "output/lettura_binari.h"
 
-// The longest route the line source can give (code 1 above it), and what
-// follows from it: lunghezza_estesa = L + 7000 and numero_celle =
-// lunghezza_estesa / 50.
-inline constexpr std::uint64_t lunghezza_percorso_massima = 1000000;
-inline constexpr std::uint64_t lunghezza_estesa_massima = lunghezza_percorso_massima + 7000;
-inline constexpr std::uint64_t numero_celle_massimo = lunghezza_estesa_massima / 50;
-static_assert(lunghezza_estesa_massima % 50 == 0, "no rounding in numero_celle_massimo");
+// What follows from the longest route (code 1 above it): lunghezza_estesa =
+// L + 7000 and numero_celle = lunghezza_estesa / 50.
+inline constexpr std::uint64_t lunghezza_estesa_massima = lunghezza_percorso_massima + metri_oltre_la_fine;
+inline constexpr std::uint64_t numero_celle_massimo = lunghezza_estesa_massima / metri_cella;
+static_assert(lunghezza_estesa_massima % metri_cella == 0, "no rounding in numero_celle_massimo");
 
 // The three scenario files at their largest: cells 0 to
 // numero_celle of 15 bytes (302115); 87 records of 34 bytes and a text of at

@@ -5,44 +5,38 @@
 #include <optional>
 #include <span>
 
+#include "model/misure.h"
 #include "reader/lettore_campi.h"
 
 namespace {
 
-constexpr std::int64_t ultimo_metro_curve = 1000000;
+constexpr std::int64_t ultimo_metro_curve = lunghezza_percorso_massima;
 
-// Straight steps at metres da .. a: P(m) = P(m - 1) + (P(m - 1) - P(m - 2)).
-// Each metre waits for the one before, so the last two stay in registers
-// rather than being read back, and both coordinates go in one loop, where
-// their two chains overlap.
+// Straight steps at metres da .. a. Each metre waits for the one before, so
+// the last two stay in registers rather than being read back, and both
+// coordinates go in one loop, where their two chains overlap.
 void passi_dritti(scenario& s, std::int64_t da, std::int64_t a) {
     std::span<double> x = s.planimetria.passi(0, da, a);
     std::span<double> y = s.planimetria.passi(1, da, a);
-    double x0 = x[0], x1 = x[1], y0 = y[0], y1 = y[1];
+    punto_piano p0{x[0], y[0]}, p1{x[1], y[1]};
     for (std::size_t i = 2; i < x.size(); ++i) {
-        const double x2 = x1 + (x1 - x0);
-        const double y2 = y1 + (y1 - y0);
-        x[i] = x2;
-        y[i] = y2;
-        x0 = x1, x1 = x2, y0 = y1, y1 = y2;
+        const punto_piano p2 = passo_dritto(p0, p1);
+        x[i] = p2.x;
+        y[i] = p2.y;
+        p0 = p1, p1 = p2;
     }
 }
 
-// Curve steps at metres da .. a. Each turns the last step by atan(k) and
-// lengthens it by sqrt(1 + k^2); both increments use the previous d, in
-// exactly this order.
+// Curve steps at metres da .. a.
 void passi_curva(scenario& s, std::int64_t da, std::int64_t a, double k) {
     std::span<double> x = s.planimetria.passi(0, da, a);
     std::span<double> y = s.planimetria.passi(1, da, a);
-    double x0 = x[0], x1 = x[1], y0 = y[0], y1 = y[1];
+    punto_piano p0{x[0], y[0]}, p1{x[1], y[1]};
     for (std::size_t i = 2; i < x.size(); ++i) {
-        const double d0 = x1 - x0;
-        const double d1 = y1 - y0;
-        const double x2 = x1 + (d0 + k * d1);
-        const double y2 = y1 + (d1 - k * d0);
-        x[i] = x2;
-        y[i] = y2;
-        x0 = x1, x1 = x2, y0 = y1, y1 = y2;
+        const punto_piano p2 = passo_curva(p0, p1, k);
+        x[i] = p2.x;
+        y[i] = p2.y;
+        p0 = p1, p1 = p2;
     }
 }
 
@@ -71,11 +65,10 @@ bool avanza(scenario& s, stato_linea& stato, std::int64_t a, std::optional<doubl
 }
 
 double costante_classe(std::string_view chiave, bool& trovata) {
-    constexpr std::array<double, 6> costanti{0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
-    for (std::size_t classe = 0; classe < costanti.size(); ++classe) {
+    for (std::size_t classe = 0; classe < costanti_curva.size(); ++classe) {
         if (chiave.find(static_cast<char>('1' + classe)) != std::string_view::npos) {
             trovata = true;
-            return costanti[classe];
+            return costanti_curva[classe];
         }
     }
     trovata = false;

@@ -4,11 +4,10 @@
 
 #include "model/arrotondamento.h"
 #include "model/conversioni.h"
+#include "model/misure.h"
 
 namespace {
 
-constexpr std::int32_t lunghezza_massima = 1000000;
-constexpr std::int32_t oltre_la_fine = 7000;
 
 void elimina_celle(scenario& s) {
     s.celle.clear();
@@ -20,12 +19,12 @@ void elimina_celle(scenario& s) {
 //   lunghezza percorso, L
 esito_riga memo_lunghezza(scenario& s, registro_problemi& log, std::int32_t lunghezza) {
     s.voci[voce_treno_dati].fine_tratto = lunghezza;
-    if (lunghezza > lunghezza_massima) {
+    if (lunghezza > lunghezza_percorso_massima) {
         elimina_celle(s);
         return ferma(log, problema_lunghezza_eccessiva);
     }
-    std::int32_t estesa = lunghezza + oltre_la_fine;
-    auto celle = static_cast<std::int64_t>(arrotonda(static_cast<double>(estesa) / 50.0));
+    std::int32_t estesa = lunghezza + metri_oltre_la_fine;
+    auto celle = static_cast<std::int64_t>(arrotonda(static_cast<double>(estesa) / metri_cella));
     if (celle < 1) {
         elimina_celle(s);
         throw errore_esecuzione("the route length " + std::to_string(lunghezza) + " leaves no cells");

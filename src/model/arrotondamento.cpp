@@ -1,5 +1,7 @@
 #include "model/arrotondamento.h"
 
+#include "model/misure.h"
+
 #include <cmath>
 #include <optional>
 
@@ -32,14 +34,14 @@ std::optional<std::int64_t> scostamento_intero(double scostamento) {
 std::int64_t indice_cella(std::int64_t posizione, double scostamento) {
     const auto k = scostamento_intero(scostamento);
     if (!k || posizione > posizione_esatta || posizione < -posizione_esatta)
-        return static_cast<std::int64_t>(arrotonda(static_cast<double>(posizione) / 50.0 + scostamento));
-    const std::int64_t n = posizione + 50 * *k;
-    std::int64_t q = n / 50;
-    std::int64_t r = n % 50;
+        return static_cast<std::int64_t>(arrotonda(static_cast<double>(posizione) / metri_cella + scostamento));
+    const std::int64_t n = posizione + metri_cella * *k;
+    std::int64_t q = n / metri_cella;
+    std::int64_t r = n % metri_cella;
     if (r < 0) {
-        r += 50;
+        r += metri_cella;
         --q;
     }
-    if (r > 25 || (r == 25 && q % 2 != 0)) ++q;
+    if (2 * r > metri_cella || (2 * r == metri_cella && q % 2 != 0)) ++q;
     return q;
 }

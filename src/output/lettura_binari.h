@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/misure.h"
 #include "model/modello.h"
 
 // A scenario file that does not hold what its kind requires: where it goes
@@ -23,10 +24,11 @@ public:
 // The reverse of the encoders: the bytes of a scenario file back into the
 // model. The files carry no counts, so the shape is checked against what
 // each kind must be; anything else is an errore_lettura, whatever the bytes.
-std::vector<cella> decodifica_celle(std::string_view byte);                 // ".dat": a multiple of 15 bytes
-std::array<voce, numero_voci> decodifica_voci(std::string_view byte);      // ".sim": exactly 87 records
+std::vector<cella> decodifica_celle(std::string_view byte);            // ".dat": a multiple of 15 bytes
+std::array<voce, numero_voci> decodifica_voci(std::string_view byte);  // ".sim": exactly 87 records
 planimetria_percorso decodifica_planimetria(std::string_view byte);
 
 // The most elements a plan holds: 2 x (lunghezza_estesa + 1) for the longest
 // route, 1000000 m (lunghezza_estesa 1007000).
-inline constexpr std::size_t elementi_planimetria_massimi = 2 * (1000000 + 7000 + 1);        // "_linea.dat": tags 0, 2, 5, an even count
+inline constexpr std::size_t elementi_planimetria_massimi =
+    2 * (lunghezza_percorso_massima + metri_oltre_la_fine + 1);  // "_linea.dat": tags 0, 2, 5, an even count

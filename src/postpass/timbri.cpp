@@ -26,7 +26,7 @@ std::string testo_codice(const scenario& s) {
 
 std::string descrivi_cella_uno(const scenario& s, const char* valore, std::int16_t v) {
     const cella& c = s.cella_a(1);
-    return "cell 1 (the first 50 m of the route) holds object " + std::to_string(c.oggetto) + " (" +
+    return "cell 1 (50-100 m) holds object " + std::to_string(c.oggetto) + " (" +
            std::string(descrizione_oggetto(c.oggetto)) + ") with a " + valore + " value of " + std::to_string(v);
 }
 

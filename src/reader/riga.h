@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/misure.h"
 #include "model/modello.h"
 #include "model/problemi.h"
 
@@ -19,7 +20,7 @@ inline constexpr int margine_riga = 100;
 // The range check of every positioned row: (position + margin) / 50, in
 // double, must not exceed the last cell.
 inline bool oltre_le_celle(const scenario& s, std::int64_t posizione, int margine = margine_riga) {
-    return (static_cast<double>(posizione) + margine) / 50.0 > s.numero_celle;
+    return (static_cast<double>(posizione) + margine) / static_cast<double>(metri_cella) > s.numero_celle;
 }
 
 // Records a code for the row in hand and ends the compile.

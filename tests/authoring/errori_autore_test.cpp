@@ -195,7 +195,7 @@ TEST_F(ErroriAutore, OgniErroreComuneDaLeSueRigheEsatteEIlSuoStato) {
          0},
         {"a signal on a station stop",
          {{false, "[codici]", prima_di_codici("segnale,   11900,   1, 4, 1,  0, 0,    0,  0,0,0, 0")}},
-         {"T.txt:40: error 16 at 11900 m: the signal's cell 239 (11900-11950 m) already holds the stop of station "
+         {"T.txt:40: error 16 at 11900 m: the signal's cell 239 (11950-12000 m) already holds the stop of station "
           "CASTELVERE (T.txt:15)",
           "1 error, 0 warnings"},
          2},
@@ -227,7 +227,7 @@ TEST_F(ErroriAutore, OgniErroreComuneDaLeSueRigheEsatteEIlSuoStato) {
          {{false, "[codici]", prima_di_codici("segnale, 0, 1, 4, 1, 0, 0, 0, 0,0,0, 0")}},
          {"T.txt:40: warning: 4 of the signal's 4 code-repetition marks would fall before cell 0 and were dropped "
           "[marks-dropped]",
-          "T.txt:40: error 1250: the header stamp fields are already taken: cell 1 (the first 50 m of the route) holds "
+          "T.txt:40: error 1250: the header stamp fields are already taken: cell 1 (50-100 m) holds "
           "object 1 (a signal) with a first value of 40, where the stamp goes; this row put it there",
           "1 error, 1 warning"},
          2},
@@ -261,7 +261,7 @@ TEST_F(ErroriAutore, IProblemiDelPassaggioFinaleNominanoLeLoroRighe) {
     const std::vector<caso_finale> casi = {
         {"an automatic point pushed into cell 1",
          "[generale]\r\nrallentamento, 350, 60, 100, 1, 0, 0\r\nabbattimento, 150, 0\r\nabbattimento, 100, 0\r\n",
-         {"T.txt:2: error 1250: the header stamp fields are already taken: cell 1 (the first 50 m of the route) holds "
+         {"T.txt:2: error 1250: the header stamp fields are already taken: cell 1 (50-100 m) holds "
           "object 12 (a code abatement point) with a first value of 180, where the stamp goes; the object is an "
           "automatic abatement point for this row",
           "1 error, 0 warnings"}},
@@ -302,10 +302,10 @@ TEST_F(ErroriAutore, TreErroriIndipendentiTreRigheCiascunaAllaSuaRiga) {
     const esito_comando e = check();
     EXPECT_EQ(e.righe,
               (std::vector<std::string>{
-                  "L.txt:62: error 6 at 500 m: the indication board's cell 11 (500-550 m) already holds a speed "
+                  "L.txt:62: error 6 at 500 m: the indication board's cell 11 (550-600 m) already holds a speed "
                   "indicator board (L.txt:51)",
                   "T.txt:15: error 8 at 11875 m: the station position is not a multiple of 50",
-                  "T.txt:40: error 16 at 4950 m: the signal's cell 100 (4950-5000 m) already holds a signal (T.txt:24)",
+                  "T.txt:40: error 16 at 4950 m: the signal's cell 100 (5000-5050 m) already holds a signal (T.txt:24)",
                   "3 errors, 0 warnings"}));
     EXPECT_EQ(e.stato, 2);
 
@@ -313,7 +313,7 @@ TEST_F(ErroriAutore, TreErroriIndipendentiTreRigheCiascunaAllaSuaRiga) {
     ASSERT_FALSE(json.righe.empty());
     EXPECT_EQ(json.righe[2],
               "    {\"file\":\"L.txt\",\"line\":62,\"severity\":\"error\",\"code\":6,\"position\":500,\"message\":\"the "
-              "indication board's cell 11 (500-550 m) already holds a speed indicator board (L.txt:51)\"},");
+              "indication board's cell 11 (550-600 m) already holds a speed indicator board (L.txt:51)\"},");
 }
 
 // An error without a row ends the search; 50 problems end it too.
@@ -330,7 +330,7 @@ TEST_F(ErroriAutore, LaRicercaFinisceSenzaRigaOACinquantaProblemi) {
     applica({{false, "[codici]", doppi + "[codici]"}});
     const esito_comando e = check();
     ASSERT_EQ(e.righe.size(), 51u);
-    EXPECT_EQ(e.righe[49], "T.txt:89: error 16 at 4950 m: the signal's cell 100 (4950-5000 m) already holds a signal "
+    EXPECT_EQ(e.righe[49], "T.txt:89: error 16 at 4950 m: the signal's cell 100 (5000-5050 m) already holds a signal "
                            "(T.txt:24)");
     EXPECT_EQ(e.righe.back(), "50 errors, 0 warnings");
 }
@@ -373,7 +373,7 @@ TEST_F(ErroriAutore, CompileMetteIlCodiceInVigoreInFondo) {
                   "L.txt:13: warning: \"pendneza\" matches no key of the line source, so the row is ignored; did you "
                   "mean \"pendenza\"? [unknown-key]",
                   "T.txt:5: warning: the clock's minutes are 75; above 59 they run into the next hour [time-over-59]",
-                  "T.txt:40: error 16 at 11900 m: the signal's cell 239 (11900-11950 m) already holds the stop of "
+                  "T.txt:40: error 16 at 11900 m: the signal's cell 239 (11950-12000 m) already holds the stop of "
                   "station CASTELVERE (T.txt:15)"}));
 }
 

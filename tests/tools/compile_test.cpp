@@ -107,7 +107,7 @@ struct caso_diagnostica {
 TEST_F(CompilaStrumento, UnaRigaPerProblemaConFileRigaCodiceEPosizione) {
     const caso_diagnostica casi[] = {
         {"segnale su una cella occupata", false, "[codici]", "segnale,    4950,   1, 4, 1,  0, 0,    0,  0,0,0, 0", 16,
-         4950, "the signal's cell 100 (4950-5000 m) already holds a signal (Valdesca_Morlano_52816-.txt:24)"},
+         4950, "the signal's cell 100 (5000-5050 m) already holds a signal (Valdesca_Morlano_52816-.txt:24)"},
         {"segnale oltre il percorso", false, "[codici]", "segnale,   60000,   1, 4, 1,  0, 0,    0,  0,0,0, 0", 15,
          60000, nullptr},
         {"pendenza oltre il percorso", true, "[fine]", "pendenza,  60000,   0", 15, 60000, nullptr},

@@ -75,12 +75,12 @@ TEST_F(ViewStrumento, DalleSorgentiOgniOggettoConLaSuaRiga) {
     EXPECT_EQ(d["stazioni"][2]["riga"],
               "Valdesca_Morlano_52816-.txt:" +
                   std::to_string(riga_di(leggi(dir / "Valdesca_Morlano_52816-.txt"), "CASTELVERE")));
-    // The signal row of 4950 m fills cell 100, 4950 to 5000 m.
+    // The signal row of 4950 m fills cell 100, 5000 to 5050 m.
     bool trovato = false;
     for (const json& o : d["oggetti"])
         if (o["tipo"] == "segnale" && o["cella"] == 100) {
             trovato = true;
-            EXPECT_EQ(o["da"], 4950);
+            EXPECT_EQ(o["da"], 5000);
             EXPECT_EQ(o["riga"],
                       "Valdesca_Morlano_52816-.txt:" +
                           std::to_string(riga_di(leggi(dir / "Valdesca_Morlano_52816-.txt"), "segnale,    4950")));

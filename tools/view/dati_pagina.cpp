@@ -9,6 +9,7 @@
 #include "authoring/righe_lette.h"
 #include "files/windows1252.h"
 #include "json.h"
+#include "model/misure.h"
 #include "model/oggetti.h"
 #include "reader/ascii.h"
 
@@ -17,8 +18,6 @@ namespace {
 // About as many plan points as a page can carry for the longest route and
 // still show its first view at once; the page thins them further per zoom.
 constexpr std::int64_t punti_pianta_massimi = 100000;
-
-constexpr double costanti_curva[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
 
 using coppie = std::vector<std::pair<std::string, std::string>>;
 
@@ -44,7 +43,7 @@ std::string orario_testo(std::int32_t secondi) {
 std::int64_t lunghezza_percorso(const ingresso_pagina& in) {
     const std::int64_t fine = (*in.voci)[voce_treno_dati].fine_tratto;
     if (fine > 0) return fine;
-    return in.celle && !in.celle->empty() ? 50 * static_cast<std::int64_t>(in.celle->size()) : 50;
+    return in.celle && !in.celle->empty() ? inizio_cella(static_cast<std::int64_t>(in.celle->size())) : metri_cella;
 }
 
 class scrittore_pagina {
@@ -222,7 +221,7 @@ private:
     std::optional<oggetto_pagina> descrivi(std::size_t i) const {
         const cella& c = (*in_.celle)[i];
         const auto k = static_cast<std::int64_t>(i);
-        oggetto_pagina o{"", "", inizio_cella(k), inizio_cella(k) + 50, 0, {}};
+        oggetto_pagina o{"", "", inizio_cella(k), fine_cella(k), 0, {}};
         const origine_oggetto* da = origine(k);
         switch (c.oggetto) {
             case oggetto_segnale: {
@@ -238,7 +237,7 @@ private:
             case oggetto_inizio_rallentamento: {
                 o.tipo = "rallentamento";
                 const std::int64_t fine = fine_rallentamento(i);
-                o.a = std::max(inizio_cella(fine), o.da + 50);
+                o.a = std::max(inizio_cella(fine), o.da + metri_cella);
                 o.nome = "speed restriction at " + km_h(c.dato1);
                 o.valori = {{"speed", km_h(c.dato1)},
                             {"end cell", std::to_string(fine) + " (" + metri(inizio_cella(fine)) + ")"},
@@ -359,7 +358,7 @@ private:
             j_.chiave("valori").apri_lista();
             const coppie valori{{"type (categoria)", std::to_string(v.categoria)},
                                 {"stop cell", stop ? std::to_string(*stop) + " (" + metri(inizio_cella(*stop)) +
-                                                         " to " + metri(inizio_cella(*stop) + 50) + ")"
+                                                         " to " + metri(fine_cella(*stop)) + ")"
                                                    : "none (type 25 and above)"},
                                 {"time", orario_testo(v.orario)},
                                 {"option", std::to_string(v.opzione)},

@@ -34,10 +34,6 @@ struct ingresso_pagina {
     std::string esito;          // why the page shows an older compile, when it does
 };
 
-// The metres a cell covers, as the authors' messages give them: cell k from
-// (k - 1) x 50 to k x 50.
-inline std::int64_t inizio_cella(std::int64_t k) { return (k - 1) * 50; }
-
 // The cells of a curve class: 1 to 6 from the plan's turn per metre, 0 for a
 // straight metre; negative to the left ("s").
 int classe_curva(double k);

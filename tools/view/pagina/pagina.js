@@ -20,7 +20,7 @@ let pianta = null;
 
 // --- distances and chainage ------------------------------------------------
 
-function fineCelle() { return Math.max(dati.lunghezza, (dati.celle - 1) * 50); }
+function fineCelle() { return Math.max(dati.lunghezza, dati.celle * 50); }
 
 // Whole metres as the diagnostics write them.
 function metri(m) { return Math.round(m) + " m"; }
@@ -41,7 +41,7 @@ function dove(m) {
   return metri(m) + (c === null ? "" : " · " + kmTesto(c));
 }
 
-function cellaTesto(k) { return "cell " + k + " (" + metri((k - 1) * 50) + " to " + metri(k * 50) + ")"; }
+function cellaTesto(k) { return "cell " + k + " (" + metri(k * 50) + " to " + metri((k + 1) * 50) + ")"; }
 
 // --- the view ---------------------------------------------------------------
 
@@ -449,7 +449,7 @@ function disegnaMontagne(c, g, s, larghezza, altezza) {
     if (x2 - x1 > g.measureText(t).width + 8) { g.fillStyle = v % MONTAGNE.length === 2 || v % MONTAGNE.length === 4 ? "#263238" : "#ffffff"; g.fillText(t, Math.max(x1, 0) + 4, altezza / 2 + 4); }
   }
   for (const k of marcatori) {
-    const x = s.x((k - 1) * 50 + 25);
+    const x = s.x(k * 50 + 25);
     if (x < 0 || x > larghezza) continue;
     g.fillStyle = "#ffeb3b";
     g.fillRect(x - 1, 3, 2, 4);
@@ -458,7 +458,7 @@ function disegnaMontagne(c, g, s, larghezza, altezza) {
     const t = trattoSotto(dati.montagne || [], m, "mountain kind", "");
     if (!t || t.valori[0][1] === "0") return null;
     let marcati = 0;
-    for (const k of marcatori) if ((k - 1) * 50 >= t.da && (k - 1) * 50 < t.a) ++marcati;
+    for (const k of marcatori) if (k * 50 >= t.da && k * 50 < t.a) ++marcati;
     t.nome = "mountain or tunnel stretch";
     t.valori.push(["markers", marcati ? marcati + " (every fourth cell)" : "none"]);
     return t;
@@ -474,7 +474,7 @@ function disegnaStazioni(c, g, s, larghezza, altezza) {
     g.fillStyle = "rgba(30,90,168,0.28)";
     g.fillRect(x1, altezza - 20, Math.max(x2 - x1, 2), 10);
     if (st.fermata !== null) {
-      const xf = s.x((st.fermata - 1) * 50), xf2 = s.x(st.fermata * 50);
+      const xf = s.x(st.fermata * 50), xf2 = s.x((st.fermata + 1) * 50);
       g.fillStyle = COLORI.stazione;
       g.fillRect(xf, altezza - 24, Math.max(xf2 - xf, 2.5), 18);
     }
@@ -520,11 +520,11 @@ function disegnaSegnali(c, g, s, larghezza, altezza) {
   // The code-repetition marks below: one tick per cell, its value under the pointer.
   const marche = dati.marche || [];
   for (const [k, v] of marche) {
-    const x1 = s.x((k - 1) * 50), x2 = s.x(k * 50);
+    const x1 = s.x(k * 50), x2 = s.x((k + 1) * 50);
     if (x2 < 0 || x1 > larghezza) continue;
     g.fillStyle = v > 80 ? COLORI.stazione : "#8e6d00";
     g.fillRect(x1, altezza - 12, Math.max(x2 - x1 - 1, 1), 8);
-    segna(c, { nome: v > 80 ? "station approach mark" : "code-repetition mark", cella: k, da: (k - 1) * 50, a: k * 50,
+    segna(c, { nome: v > 80 ? "station approach mark" : "code-repetition mark", cella: k, da: k * 50, a: (k + 1) * 50,
       valori: [["mark", String(v)], ["meaning", v > 80 ? "approach mark " + (v - 80) + " of a station's stop" : "aspect code " + Math.floor(v / 10) + ", mark " + (v % 10) + " before its signal"]] },
       x1, Math.max(x2, x1 + 3), altezza - 14, altezza);
   }
