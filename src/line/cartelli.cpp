@@ -1,6 +1,7 @@
 #include "line/cartelli.h"
 
 #include "model/arrotondamento.h"
+#include "model/codifiche.h"
 #include "model/conversioni.h"
 
 namespace {
@@ -9,8 +10,7 @@ namespace {
 std::int64_t cella_cartello(std::int32_t posizione) { return indice_cella(posizione, 1.0); }
 
 std::int16_t velocita_codificata(std::int32_t destra, std::int32_t sinistra, const char* campo) {
-    double valore = static_cast<double>(destra) / 5.0 + 20.0 * static_cast<double>(sinistra);
-    return converti_intero(static_cast<std::int64_t>(arrotonda(valore)), campo);
+    return converti_intero(codifica_velocita_cartello(sinistra, destra), campo);
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ esito_riga memo_indicatori_v_max(scenario& s, registro_problemi& log, std::int32
     std::int16_t dato1 = velocita_codificata(vad, vas, "the board's first speed");
     std::int16_t dato2 = velocita_codificata(vbd, vbs, "the board's second speed");
     std::int16_t dato3 = velocita_codificata(vcd, vcs, "the board's third speed");
-    std::int16_t dato4 = converti_intero(10 * std::int64_t{strisces} + strisced, "the board's stripes");
+    std::int16_t dato4 = converti_intero(codifica_decine(strisces, strisced), "the board's stripes");
     cella& c = s.cella_a(i);
     c.oggetto = oggetto_indicatore_v_max;
     log.segna_cella(i);

@@ -1,6 +1,7 @@
 #include "line/montagne.h"
 
 #include "model/arrotondamento.h"
+#include "model/codifiche.h"
 #include "model/conversioni.h"
 
 namespace {
@@ -11,8 +12,9 @@ constexpr std::int64_t distanza_galleria = 150;
 }  // namespace
 
 esito_riga memo_montagna(scenario& s, registro_problemi& log, stato_linea& stato, std::int32_t inizio, std::int32_t fine, std::int32_t tipo) {
-    bool marcata = tipo > 10;
-    if (marcata) tipo -= 10;
+    const tipo_montagna t = codifica_montagna(tipo);
+    const bool marcata = t.marcata;
+    tipo = static_cast<std::int32_t>(t.tipo);
 
     std::int64_t prima = indice_cella(inizio, 0.0);
     std::int64_t ultima = indice_cella(fine, -1.0);

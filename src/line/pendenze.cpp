@@ -1,12 +1,13 @@
 #include "line/pendenze.h"
 
 #include "model/arrotondamento.h"
+#include "model/codifiche.h"
 #include "model/conversioni.h"
 
 namespace {
 
-// The byte holds gradient + 100 and keeps its low eight bits.
-void scrivi_pendenza(cella& c, std::int64_t pendenza) { c.pendenza = basso_byte(pendenza + 100); }
+// The byte keeps its low eight bits.
+void scrivi_pendenza(cella& c, std::int64_t pendenza) { c.pendenza = basso_byte(codifica_pendenza(pendenza)); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "train/memorizza_treno.h"
 
 #include "model/arrotondamento.h"
+#include "model/codifiche.h"
 #include "model/conversioni.h"
 #include "reader/ciclo_righe.h"
 #include "reader/parole_chiave.h"
@@ -11,8 +12,7 @@
 namespace {
 
 void scrivi_velocita(cella& c, std::int64_t velocita) {
-    auto quinto = static_cast<std::int64_t>(arrotonda(static_cast<double>(velocita) / 5.0));
-    c.velocita = converti_byte(quinto, "a speed limit / 5");
+    c.velocita = converti_byte(codifica_velocita(velocita), "a speed limit / 5");
 }
 
 void scrivi_aderenza(cella& c, std::int64_t aderenza) { c.aderenza = basso_byte(aderenza); }

@@ -1,6 +1,7 @@
 #include "train/stazioni.h"
 
 #include "model/arrotondamento.h"
+#include "model/codifiche.h"
 #include "model/conversioni.h"
 
 namespace {
@@ -23,10 +24,10 @@ void leggi_valori(voce& r, lettore_campi& lettore) {
     r.valore4 = converti_intero(lettore.leggi_numero(), "the station's field 11");
     r.valore5 = converti_intero(lettore.leggi_numero(), "the station's field 12");
     r.scelta2 = converti_byte(lettore.leggi_numero(), "the station's field 13");
-    std::int64_t ore = lettore.leggi_numero();
-    std::int64_t minuti = lettore.leggi_numero();
-    std::int64_t secondi = lettore.leggi_numero();
-    r.orario = converti_lungo(ore * 3600 + minuti * 60 + secondi, "the station's time of day");
+    const std::int64_t ore = lettore.leggi_numero();
+    const std::int64_t minuti = lettore.leggi_numero();
+    const std::int64_t secondi = lettore.leggi_numero();
+    r.orario = converti_lungo(codifica_orario(ore, minuti, secondi), "the station's time of day");
     // Checked before it is stored: a name the record file cannot count must
     // not reach the model that the files are written from.
     std::string nome = lettore.leggi_testo();
@@ -80,7 +81,9 @@ esito_riga memo_stazione(scenario& s, registro_problemi& log, stato_stazioni& st
         if (!categoria_breve(r.categoria)) {
             for (int i = 1; i <= 4; ++i) {
                 double f = static_cast<double>(r.fine_tratto) / 50.0 - i - 1;
-                if (f > 1) s.cella_a(static_cast<std::int64_t>(arrotonda(f))).ripetizione = static_cast<std::uint8_t>(80 + i);
+                if (f > 1)
+                    s.cella_a(static_cast<std::int64_t>(arrotonda(f))).ripetizione =
+                        static_cast<std::uint8_t>(codifica_marca_stazione(i));
             }
         }
         if (fermata <= 1) return ferma(log, problema_fermata_iniziale);
