@@ -10,6 +10,7 @@ floors='
 platform
 model
 reader
+language
 line train
 postpass
 output

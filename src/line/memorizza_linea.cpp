@@ -1,5 +1,6 @@
 #include "line/memorizza_linea.h"
 
+#include "language/lingua.h"
 #include "line/cartelli.h"
 #include "line/montagne.h"
 #include "line/pendenze.h"
@@ -8,15 +9,19 @@
 #include "model/conversioni.h"
 #include "reader/ciclo_righe.h"
 #include "reader/lettore_campi.h"
-#include "reader/parole_chiave.h"
 
 namespace {
+
+// Every row's first value is its position, range-checked with its kind's margin.
+bool oltre(const scenario& s, tipo_riga tipo, std::int32_t posizione) {
+    return oltre_le_celle(s, posizione, lingua_di(tipo).margine);
+}
 
 //   pendenza, posizione, pendenza
 esito_riga riga_pendenza(scenario& s, registro_problemi& log, stato_linea& stato, lettore_campi& lettore) {
     std::int32_t posizione = lettore.leggi_numero();
     std::int32_t pendenza = lettore.leggi_numero();
-    if (oltre_le_celle(s, posizione)) return rifiuta_fuori_celle(log, posizione);
+    if (oltre(s, tipo_riga::pendenza, posizione)) return rifiuta_fuori_celle(log, posizione);
     return memo_pendenza(s, log, stato, posizione, pendenza);
 }
 
@@ -25,7 +30,7 @@ esito_riga riga_curva(scenario& s, registro_problemi& log, stato_linea& stato, l
                       std::string_view chiave) {
     std::int32_t inizio = lettore.leggi_numero();
     std::int32_t lunghezza = lettore.leggi_numero();
-    if (oltre_le_celle(s, inizio)) return rifiuta_fuori_celle(log, inizio);
+    if (oltre(s, tipo_riga::curva, inizio)) return rifiuta_fuori_celle(log, inizio);
     return memo_curva(s, log, stato, chiave, inizio, lunghezza);
 }
 
@@ -34,14 +39,14 @@ esito_riga riga_montagna(scenario& s, registro_problemi& log, stato_linea& stato
     std::int32_t inizio = lettore.leggi_numero();
     std::int32_t fine = lettore.leggi_numero();
     std::int32_t tipo = lettore.leggi_numero();
-    if (oltre_le_celle(s, inizio)) return rifiuta_fuori_celle(log, inizio);
+    if (oltre(s, tipo_riga::montagna, inizio)) return rifiuta_fuori_celle(log, inizio);
     return memo_montagna(s, log, stato, inizio, fine, tipo);
 }
 
 //   indicatori_vmax, posizione, vas, vbs, vcs, strisces, vad, vbd, vcd, strisced
 esito_riga riga_indicatori(scenario& s, registro_problemi& log, lettore_campi& lettore) {
     auto v = lettore.leggi_numeri<9>();
-    if (oltre_le_celle(s, v[0])) return rifiuta_fuori_celle(log, v[0]);
+    if (oltre(s, tipo_riga::indicatori_vmax, v[0])) return rifiuta_fuori_celle(log, v[0]);
     return memo_indicatori_v_max(s, log, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
 }
 
@@ -49,25 +54,32 @@ esito_riga riga_indicatori(scenario& s, registro_problemi& log, lettore_campi& l
 esito_riga riga_indicazione(scenario& s, registro_problemi& log, stato_linea& stato, lettore_campi& lettore) {
     std::int32_t posizione = lettore.leggi_numero();
     std::string testo = lettore.leggi_testo();
-    if (oltre_le_celle(s, posizione)) return rifiuta_fuori_celle(log, posizione);
+    if (oltre(s, tipo_riga::cartello_indicatore, posizione)) return rifiuta_fuori_celle(log, posizione);
     return memo_indicazione(s, log, stato, posizione, testo);
 }
 
-// The words of the five body tests, looked for once per key.
-constexpr parole_chiave<6> parole_corpo({"pendenza", "curva", "montagna", "indicatori_v", "indicat", "cartello"});
+esito_riga riga_del_corpo(tipo_riga tipo, scenario& s, registro_problemi& log, stato_linea& stato,
+                          lettore_campi& lettore, std::string_view chiave) {
+    switch (tipo) {
+        case tipo_riga::pendenza: return riga_pendenza(s, log, stato, lettore);
+        case tipo_riga::curva: return riga_curva(s, log, stato, lettore, chiave);
+        case tipo_riga::montagna: return riga_montagna(s, log, stato, lettore);
+        case tipo_riga::indicatori_vmax: return riga_indicatori(s, log, lettore);
+        case tipo_riga::cartello_indicatore: return riga_indicazione(s, log, stato, lettore);
+        default: return esito_riga::prosegui;
+    }
+}
 
-// The five body tests, each independent and blind to letter case.
+// The body's tests in the table's order, each independent and blind to
+// letter case; a curve only when the plan is made.
 esito_riga prova_chiavi_corpo(scenario& s, registro_problemi& log, stato_linea& stato, lettore_campi& lettore,
-                              std::string_view chiave, std::uint32_t trovate) {
-    auto ha = [&](std::uint32_t parole) { return tutte(trovate, parole); };
+                              std::string_view chiave) {
+    const std::uint32_t trovate = parole_delle_chiavi.in(chiave);
     prove_chiavi prove;
-    prove.prova(ha(parole_corpo.bit({"pendenza"})), [&] { return riga_pendenza(s, log, stato, lettore); });
-    prove.prova(ha(parole_corpo.bit({"curva"})) && s.j != 0,
-                [&] { return riga_curva(s, log, stato, lettore, chiave); });
-    prove.prova(ha(parole_corpo.bit({"montagna"})), [&] { return riga_montagna(s, log, stato, lettore); });
-    prove.prova(ha(parole_corpo.bit({"indicatori_v"})), [&] { return riga_indicatori(s, log, lettore); });
-    prove.prova(ha(parole_corpo.bit({"indicat", "cartello"})),
-                [&] { return riga_indicazione(s, log, stato, lettore); });
+    for (const tipo_lingua& t : tipi_della_parte(parte_sorgente::corpo))
+        prove.prova(tutte(trovate, maschere_delle_chiavi[static_cast<std::size_t>(t.tipo)]) &&
+                        (t.tipo != tipo_riga::curva || s.j != 0),
+                    [&] { return riga_del_corpo(t.tipo, s, log, stato, lettore, chiave); });
     return prove.esito();
 }
 
@@ -97,7 +109,7 @@ esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view
     stato = stato_linea{};
     avvia_planimetria(s, stato);
     return leggi_righe(log, lettore, file_sorgente::linea, [&](std::string_view chiave) {
-        return prova_chiavi_corpo(s, log, stato, lettore, chiave, parole_corpo.in(chiave));
+        return prova_chiavi_corpo(s, log, stato, lettore, chiave);
     });
 }
 

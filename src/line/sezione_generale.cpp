@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "language/lingua.h"
 #include "model/arrotondamento.h"
+#include "reader/ciclo_righe.h"
 #include "model/conversioni.h"
 #include "model/misure.h"
 
@@ -63,20 +65,32 @@ esito_riga memo_ripetizione(scenario& s, registro_problemi& log, const std::stri
     return esito_riga::prosegui;
 }
 
-// The eight tests are independent: a field that passes two reads two sets of values.
 //   sfondo uno|due|tre, valore
-esito_riga prova_chiavi_generali(scenario& s, registro_problemi& log, const std::string& chiave, lettore_campi& lettore) {
-    if (contiene_senza_maiuscole(chiave, "lunghezza") && contiene_senza_maiuscole(chiave, "percorso")) {
-        if (memo_lunghezza(s, log, lettore.leggi_numero()) != esito_riga::prosegui) return esito_riga::ritorna;
+esito_riga riga_generale(tipo_riga tipo, scenario& s, registro_problemi& log, const std::string& chiave,
+                         lettore_campi& lettore) {
+    switch (tipo) {
+        case tipo_riga::lunghezza_percorso:
+            return memo_lunghezza(s, log, lettore.leggi_numero()) != esito_riga::prosegui ? esito_riga::ritorna
+                                                                                           : esito_riga::prosegui;
+        case tipo_riga::progressiva_tre: memo_progressiva(s.voci[voce_progressiva_tre], lettore); break;
+        case tipo_riga::progressiva_due: memo_progressiva(s.voci[voce_progressiva_due], lettore); break;
+        case tipo_riga::progressiva_uno: memo_progressiva(s.voci[voce_progressiva_uno], lettore); break;
+        case tipo_riga::sfondo_uno: s.voci[voce_percorso].inizio_tratto = lettore.leggi_numero(); break;
+        case tipo_riga::sfondo_due: s.voci[voce_percorso].punto = lettore.leggi_numero(); break;
+        case tipo_riga::sfondo_tre: s.voci[voce_percorso].fine_tratto = lettore.leggi_numero(); break;
+        case tipo_riga::ripetizione_segnali: return memo_ripetizione(s, log, chiave, lettore);
+        default: break;
     }
-    if (contiene(chiave, "tre") && contiene(chiave, "progressiva")) memo_progressiva(s.voci[voce_progressiva_tre], lettore);
-    if (contiene(chiave, "due") && contiene(chiave, "progressiva")) memo_progressiva(s.voci[voce_progressiva_due], lettore);
-    if (contiene(chiave, "uno") && contiene(chiave, "progressiva")) memo_progressiva(s.voci[voce_progressiva_uno], lettore);
-    if (contiene(chiave, "sfondo") && contiene(chiave, "uno")) s.voci[voce_percorso].inizio_tratto = lettore.leggi_numero();
-    if (contiene(chiave, "sfondo") && contiene(chiave, "due")) s.voci[voce_percorso].punto = lettore.leggi_numero();
-    if (contiene(chiave, "sfondo") && contiene(chiave, "tre")) s.voci[voce_percorso].fine_tratto = lettore.leggi_numero();
-    if (contiene(chiave, "segnali") && contiene(chiave, "ripetizione")) return memo_ripetizione(s, log, chiave, lettore);
     return esito_riga::prosegui;
+}
+
+// The eight tests in the table's order, each independent: a field that
+// passes two reads two sets of values.
+esito_riga prova_chiavi_generali(scenario& s, registro_problemi& log, const std::string& chiave, lettore_campi& lettore) {
+    prove_chiavi prove;
+    for (const tipo_lingua& t : tipi_della_parte(parte_sorgente::generale))
+        prove.prova(corrisponde(t, chiave), [&] { return riga_generale(t.tipo, s, log, chiave, lettore); });
+    return prove.esito();
 }
 
 bool intestazione_sezione(const std::string& campo) {

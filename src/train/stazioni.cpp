@@ -1,12 +1,12 @@
 #include "train/stazioni.h"
 
+#include "language/lingua.h"
 #include "model/arrotondamento.h"
 #include "model/codifiche.h"
 #include "model/conversioni.h"
 
 namespace {
 
-constexpr int margine_stazione = 800;
 constexpr std::int64_t distanza_minima = 350;
 constexpr int categoria_senza_fermata = 25;
 
@@ -65,7 +65,7 @@ esito_riga memo_stazione(scenario& s, registro_problemi& log, stato_stazioni& st
     voce& r = s.voci[static_cast<std::size_t>(k)];
 
     r.punto = lettore.leggi_numero();
-    if (r.punto < 0 || oltre_le_celle(s, r.punto, margine_stazione)) return rifiuta_fuori_celle(log, r.punto);
+    if (r.punto < 0 || oltre_le_celle(s, r.punto, lingua_di(tipo_riga::stazione).margine)) return rifiuta_fuori_celle(log, r.punto);
     if (r.punto % 50 != 0) return ferma(log, problema_stazione_fuori_griglia, r.punto);
     r.categoria = converti_byte(lettore.leggi_numero(), "the station type (field 2)");
     std::int64_t lunghezza = lettore.leggi_numero();

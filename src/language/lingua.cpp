@@ -1,0 +1,56 @@
+#include "language/lingua.h"
+
+#include <algorithm>
+
+#include "reader/lettore_campi.h"
+
+namespace {
+
+// The kinds of each part stand together, in the table's order.
+std::span<const tipo_lingua> tipi_tra(parte_sorgente da, parte_sorgente a) {
+    const auto* inizio = std::find_if(std::begin(tipi_lingua), std::end(tipi_lingua),
+                                      [&](const tipo_lingua& t) { return t.parte == da; });
+    const auto* fine = std::find_if(inizio, std::end(tipi_lingua), [&](const tipo_lingua& t) {
+        return static_cast<int>(t.parte) > static_cast<int>(a);
+    });
+    return {inizio, fine};
+}
+
+}  // namespace
+
+const tipo_lingua& lingua_di(tipo_riga tipo) { return tipi_lingua[static_cast<std::size_t>(tipo)]; }
+
+std::span<const tipo_lingua> tipi_della_parte(parte_sorgente parte) { return tipi_tra(parte, parte); }
+
+std::span<const tipo_lingua> tipi_del_file(file_sorgente file) {
+    return file == file_sorgente::treno ? tipi_tra(parte_sorgente::treno, parte_sorgente::treno)
+                                        : tipi_tra(parte_sorgente::generale, parte_sorgente::corpo);
+}
+
+bool corrisponde(const tipo_lingua& t, std::string_view chiave) {
+    const auto contiene_parola = [&](std::string_view parola) {
+        return parola.empty() || (t.maiuscole ? contiene_senza_maiuscole(chiave, parola) : contiene(chiave, parola));
+    };
+    return contiene_parola(t.parole[0]) && contiene_parola(t.parole[1]);
+}
+
+const tipo_lingua* tipo_della_chiave(std::string_view chiave, parte_sorgente parte, std::int32_t j) {
+    for (const tipo_lingua& t : tipi_della_parte(parte))
+        if ((t.tipo != tipo_riga::curva || j != 0) && corrisponde(t, chiave)) return &t;
+    return nullptr;
+}
+
+std::optional<double> scostamento_cella(tipo_riga tipo) {
+    switch (tipo) {
+        case tipo_riga::segnale:
+        case tipo_riga::rallentamento:
+        case tipo_riga::indicatori_vmax:
+        case tipo_riga::cartello_indicatore: return 1.0;
+        case tipo_riga::pendenza:
+        case tipo_riga::montagna:
+        case tipo_riga::velocita:
+        case tipo_riga::aderenza:
+        case tipo_riga::abbattimento: return 0.0;
+        default: return std::nullopt;
+    }
+}
