@@ -49,38 +49,13 @@ std::string tra_virgolette(std::string_view t) {
     return "\"" + mostrato + (t.size() > massimo ? "...\"" : "\"");
 }
 
-// The keys an author writes, in their usual spelling, for the suggestion.
-constexpr std::array<std::string_view, 15> chiavi_linea{
-    "lunghezza percorso", "progressiva chilometrica uno", "progressiva chilometrica due",
-    "progressiva chilometrica tre", "sfondo uno", "sfondo due", "sfondo tre", "ripetizione segnali 4 codici",
-    "ripetizione segnali 9 codici", "pendenza", "curvas", "curvad", "montagna", "indicatori_vmax",
-    "cartello_indicatore"};
-constexpr std::array<std::string_view, 10> chiavi_treno{
-    "numero vetture", "percentuale massa frenata", "velocita", "aderenza", "orologio", "sabbia",
-    "segnale", "rallentamento", "abbattimento", "stazione"};
-
-// The general keys matched in exact letter case, as pairs of words.
-constexpr std::array<std::array<std::string_view, 2>, 7> chiavi_esatte{{
-    {"progressiva", "tre"}, {"progressiva", "due"}, {"progressiva", "uno"}, {"sfondo", "uno"},
-    {"sfondo", "due"}, {"sfondo", "tre"}, {"ripetizione", "segnali"}}};
-
 bool ha(std::string_view campo, std::string_view parola) { return contiene_senza_maiuscole(campo, parola); }
 
-bool chiave_di_linea(std::string_view c) {
-    return ha(c, "pendenza") || ha(c, "curva") || ha(c, "montagna") || ha(c, "indicatori_v") ||
-           (ha(c, "indicat") && ha(c, "cartello")) || (ha(c, "lunghezza") && ha(c, "percorso")) ||
-           ha(c, "progressiva") || ha(c, "sfondo") || (ha(c, "ripetizione") && ha(c, "segnali"));
-}
-
-bool chiave_di_treno(std::string_view c) {
-    return (ha(c, "frenata") && ha(c, "massa")) || ha(c, "vetture") || ha(c, "velocit") || ha(c, "aderenza") ||
-           ha(c, "orologio") || ha(c, "sabbia") || ha(c, "segnale") || ha(c, "rallentamento") ||
-           ha(c, "abbattimento") || ha(c, "stazione");
-}
-
-bool chiave_di_corpo(std::string_view c) {
-    return ha(c, "pendenza") || ha(c, "curva") || ha(c, "montagna") || ha(c, "indicatori_v") ||
-           (ha(c, "indicat") && ha(c, "cartello"));
+// Whether a field holds the words of a kind of the file, in any letter case.
+bool chiave_di(std::span<const tipo_lingua> tipi, std::string_view c) {
+    return std::any_of(tipi.begin(), tipi.end(), [&](const tipo_lingua& t) {
+        return std::all_of(t.parole.begin(), t.parole.end(), [&](std::string_view p) { return p.empty() || ha(c, p); });
+    });
 }
 
 bool numerico(std::string_view t) {
@@ -107,16 +82,23 @@ std::size_t distanza(std::string_view a, std::string_view b) {
 // that a huge stray field costs no more than a short one.
 constexpr std::size_t lunghezza_confronto = 64;
 
-template <std::size_t n>
-std::string_view piu_vicina(std::string_view campo, const std::array<std::string_view, n>& chiavi) {
-    std::string piegato;
-    for (char c : minuscolo_ascii(campo.substr(0, lunghezza_confronto)))
-        if (c < '0' || c > '9') piegato += c;
-    std::string_view migliore = chiavi.front();
-    std::size_t d_migliore = distanza(piegato, migliore);
-    for (std::string_view k : chiavi)
-        if (std::size_t d = distanza(piegato, k); d < d_migliore) migliore = k, d_migliore = d;
-    return migliore;
+// In small letters, without digits: a curve's class or a code system does
+// not tell two keys apart.
+std::string piegato(std::string_view t) {
+    std::string p;
+    for (char c : minuscolo_ascii(t.substr(0, lunghezza_confronto)))
+        if (c < '0' || c > '9') p += c;
+    return p;
+}
+
+// The nearest kind's spelling, or its shape where the key carries more.
+std::string_view piu_vicina(std::string_view campo, file_sorgente f) {
+    const std::string cercato = piegato(campo);
+    const tipo_lingua* migliore = nullptr;
+    std::size_t d_migliore = 0;
+    for (const tipo_lingua& t : tipi_del_file(f))
+        if (std::size_t d = distanza(cercato, piegato(t.canonica)); !migliore || d < d_migliore) migliore = &t, d_migliore = d;
+    return migliore->forma.empty() ? migliore->canonica : migliore->forma;
 }
 
 const char* nome_file(file_sorgente f) { return f == file_sorgente::linea ? "line" : "train"; }
@@ -154,8 +136,9 @@ void chiave_non_riconosciuta(raccolta& r, const riga_letta& riga) {
     const std::string_view c = riga.chiave().testo;
     const file_sorgente f = riga.file;
     if (riga.generale) {
-        for (const auto& [a, b] : chiavi_esatte) {
-            if (ha(c, a) && ha(c, b) && !(contiene(c, a) && contiene(c, b))) {
+        for (const tipo_lingua& t : tipi_della_parte(parte_sorgente::generale)) {
+            const auto& [a, b] = t.parole;
+            if (!t.maiuscole && ha(c, a) && ha(c, b) && !(contiene(c, a) && contiene(c, b))) {
                 r.aggiungi(tipo_avviso::maiuscole, f, riga.riga(),
                            tra_virgolette(c) + " is not read: the words \"" + std::string(a) + "\" and \"" +
                                std::string(b) + "\" of this key must be written in small letters");
@@ -163,24 +146,25 @@ void chiave_non_riconosciuta(raccolta& r, const riga_letta& riga) {
             }
         }
     }
-    if (f == file_sorgente::linea && chiave_di_treno(c) && !chiave_di_linea(c)) {
+    const bool di_linea = chiave_di(tipi_del_file(file_sorgente::linea), c);
+    const bool di_treno = chiave_di(tipi_del_file(file_sorgente::treno), c);
+    if (f == file_sorgente::linea && di_treno && !di_linea) {
         r.aggiungi(tipo_avviso::chiave_altro_file, f, riga.riga(),
                    tra_virgolette(c) + " is a train-source row; the line source ignores it");
         return;
     }
-    if (f == file_sorgente::treno && chiave_di_linea(c) && !chiave_di_treno(c)) {
+    if (f == file_sorgente::treno && di_linea && !di_treno) {
         r.aggiungi(tipo_avviso::chiave_altro_file, f, riga.riga(),
                    tra_virgolette(c) + " is a line-source row; the train source ignores it");
         return;
     }
-    if (riga.generale && chiave_di_corpo(c)) {
+    if (riga.generale && chiave_di(tipi_della_parte(parte_sorgente::corpo), c)) {
         r.aggiungi(tipo_avviso::chiave_sconosciuta, f, riga.riga(),
                    tra_virgolette(c) + " stands in the general section, where it is ignored; put it after the "
                                        "section header that ends the general section");
         return;
     }
-    std::string_view vicina =
-        f == file_sorgente::linea ? piu_vicina(c, chiavi_linea) : piu_vicina(c, chiavi_treno);
+    const std::string_view vicina = piu_vicina(c, f);
     r.aggiungi(tipo_avviso::chiave_sconosciuta, f, riga.riga(),
                tra_virgolette(c) + " matches no key of the " + nome_file(f) +
                    " source, so the row is ignored; did you mean \"" + std::string(vicina) + "\"?");
@@ -192,7 +176,8 @@ void chiavi(raccolta& r, const righe_file& righe, std::int32_t j) {
     bool dopo_sconosciuta = false;
     for (const riga_letta& riga : righe) {
         const std::string_view c = riga.chiave().testo;
-        if (riga.riconosciuta() || (j == 0 && !riga.generale && ha(c, "curva"))) {
+        if (riga.riconosciuta() ||
+            (j == 0 && !riga.generale && corrisponde(lingua_di(tipo_riga::curva), c))) {
             dopo_sconosciuta = false;
             continue;
         }
@@ -202,50 +187,17 @@ void chiavi(raccolta& r, const righe_file& righe, std::int32_t j) {
     }
 }
 
-// The words of the positioned keys of both files and of the train rows whose
-// fields are checked, looked for once per key.
-constexpr parole_chiave<13> parole_righe({"pendenza", "curva", "montagna", "indicatori_v", "indicat", "cartello",
-                                          "velocit", "aderenza", "segnale", "rallentamento", "abbattimento", "stazione",
-                                          "orologio"});
-
 // The fills that run forward, each with the last row that moved it.
 enum class in_avanti { nessuno, pendenza, velocita, aderenza };
 constexpr std::size_t riempimenti = static_cast<std::size_t>(in_avanti::aderenza) + 1;
 
-// A kind of positioned row: the words its key holds and what it is called.
-struct posizionato {
-    std::uint32_t parole;
-    std::string_view nome;
-    in_avanti riempie = in_avanti::nessuno;
-};
-
-// In the order of the key tests: a key takes the first kind it matches.
-constexpr posizionato posizionati_linea[] = {
-    {parole_righe.bit({"pendenza"}), "gradient", in_avanti::pendenza},
-    {parole_righe.bit({"curva"}), "curve"},
-    {parole_righe.bit({"montagna"}), "mountain"},
-    {parole_righe.bit({"indicatori_v"}), "speed indicator board"},
-    {parole_righe.bit({"indicat", "cartello"}), "indication board"},
-};
-constexpr posizionato posizionati_treno[] = {
-    {parole_righe.bit({"velocit"}), "speed limit", in_avanti::velocita},
-    {parole_righe.bit({"aderenza"}), "adhesion", in_avanti::aderenza},
-    {parole_righe.bit({"segnale"}), "signal"},
-    {parole_righe.bit({"rallentamento"}), "speed restriction"},
-    {parole_righe.bit({"abbattimento"}), "code abatement"},
-    {parole_righe.bit({"stazione"}), "station"},
-};
-
-// The kind of a positioned row, in the order of its file's key tests; nothing
-// for a row without a position.
-const posizionato* tipo_posizionato(const riga_letta& riga) {
-    if (riga.generale || !riga.riconosciuta()) return nullptr;
-    const std::uint32_t trovate = parole_righe.in(riga.chiave().testo);
-    const std::span<const posizionato> tipi =
-        riga.file == file_sorgente::linea ? std::span<const posizionato>(posizionati_linea) : posizionati_treno;
-    for (const posizionato& t : tipi)
-        if (tutte(trovate, t.parole)) return &t;
-    return nullptr;
+in_avanti riempimento_di(tipo_riga tipo) {
+    switch (tipo) {
+        case tipo_riga::pendenza: return in_avanti::pendenza;
+        case tipo_riga::velocita: return in_avanti::velocita;
+        case tipo_riga::aderenza: return in_avanti::aderenza;
+        default: return in_avanti::nessuno;
+    }
 }
 
 // Fills only run forward: a row whose cell is not past the previous row's
@@ -258,9 +210,9 @@ void ordine_e_posizioni(raccolta& r, const righe_file& righe) {
     std::array<precedente, riempimenti> precedenti{};
     const std::int64_t fine = r.s().voci[voce_treno_dati].fine_tratto;
     for (const riga_letta& riga : righe) {
-        const posizionato* tipo = tipo_posizionato(riga);
+        const tipo_lingua* tipo = tipo_di(riga, r.s().j);
         auto p = riga.valore(1);
-        if (!tipo || !p || r.con_problema(riga)) continue;
+        if (!tipo || !tipo->posizionato() || !p || r.con_problema(riga)) continue;
         if (*p < 0)
             r.aggiungi(
                 tipo_avviso::posizione_negativa, riga.file, riga.riga(),
@@ -270,9 +222,10 @@ void ordine_e_posizioni(raccolta& r, const righe_file& righe) {
                        "the " + std::string(tipo->nome) + " at " + std::to_string(*p) +
                            " m lies past the route's end (" + std::to_string(fine) +
                            " m), in the spare cells beyond it");
-        if (tipo->riempie == in_avanti::nessuno) continue;
-        precedente& prima = precedenti.at(static_cast<std::size_t>(tipo->riempie));
-        const std::int64_t cella = indice_cella(*p, 0.0);
+        const in_avanti riempie = riempimento_di(tipo->tipo);
+        if (riempie == in_avanti::nessuno) continue;
+        precedente& prima = precedenti.at(static_cast<std::size_t>(riempie));
+        const std::int64_t cella = indice_cella(*p, *scostamento_cella(tipo->tipo));
         if (prima.riga && cella > 0 && cella <= prima.cella)
             r.aggiungi(tipo_avviso::fuori_ordine, riga.file, riga.riga(),
                        "this " + std::string(tipo->nome) + " row at " + std::to_string(*p) +
@@ -306,15 +259,15 @@ void tempo(raccolta& r, const riga_letta& riga, std::size_t campo, const char* c
 
 // Signals near the start, station rows and clocks: what their fields say.
 void righe_treno(raccolta& r, const righe_file& righe) {
-    constexpr std::size_t campi_stazione = 18;  // the key and 17 values
+    const std::size_t campi_stazione = 1 + lingua_di(tipo_riga::stazione).campi.size();
     for (const riga_letta& riga : righe) {
-        if (!riga.riconosciuta()) continue;
-        const std::uint32_t trovate = parole_righe.in(riga.chiave().testo);
-        if (tutte(trovate, parole_righe.bit({"orologio"}))) {
+        const tipo_lingua* tipo = tipo_di(riga, 1);
+        if (!tipo) continue;
+        if (tipo->tipo == tipo_riga::orologio) {
             tempo(r, riga, 2, "the clock's minutes", "hour");
             tempo(r, riga, 3, "the clock's seconds", "minute");
         }
-        if (tutte(trovate, parole_righe.bit({"stazione"})) && riga.campi.size() == campi_stazione) {
+        if (tipo->tipo == tipo_riga::stazione && riga.campi.size() == campi_stazione) {
             tempo(r, riga, 15, "the station's minutes", "hour");
             tempo(r, riga, 16, "the station's seconds", "minute");
             const std::string_view nome = riga.campi.back().testo;
@@ -323,8 +276,8 @@ void righe_treno(raccolta& r, const righe_file& righe) {
                            "the station's name is the number " + tra_virgolette(nome) +
                                "; a stray comma has probably shifted the row's fields");
         }
-        if (tutte(trovate, parole_righe.bit({"segnale"})) && riga.valore(1) && !r.con_problema(riga)) {
-            const std::int64_t t = indice_cella(*riga.valore(1), 1.0);
+        if (tipo->tipo == tipo_riga::segnale && riga.valore(1) && !r.con_problema(riga)) {
+            const std::int64_t t = indice_cella(*riga.valore(1), *scostamento_cella(tipo_riga::segnale));
             int perse = 0;
             for (int b = 1; b <= 4; ++b) perse += t - 2 * b < 0 ? 1 : 0;
             if (perse > 0)

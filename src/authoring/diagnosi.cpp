@@ -14,7 +14,6 @@
 namespace {
 
 constexpr std::size_t massimo_problemi = 50;
-constexpr std::int32_t distanza_avviso = 1200;
 
 const std::string& nome_di(file_sorgente f, const nomi_sorgenti& nomi) {
     return f == file_sorgente::linea ? nomi.linea : nomi.treno;
@@ -51,20 +50,23 @@ std::optional<cella_contesa> cella_rifiutata(std::int32_t codice, const riga_let
     auto p = riga.valore(1);
     if (!p) return std::nullopt;
     const std::int64_t x = *p;
+    const auto cella_di = [&](tipo_riga tipo) { return indice_cella(x, *scostamento_cella(tipo)); };
+    const celle_rallentamento r = celle_del_rallentamento(x, riga.valore(3).value_or(0));
     switch (codice) {
-        case problema_segnale_occupato: return cella_contesa{indice_cella(x, 1.0), "the signal's"};
-        case problema_indicazione_occupata: return cella_contesa{indice_cella(x, 1.0), "the indication board's"};
-        case problema_indicatore_occupato: return cella_contesa{indice_cella(x, 1.0), "the speed indicator board's"};
-        case problema_abbattimento_occupato: return cella_contesa{indice_cella(x, 0.0), "the code abatement point's"};
-        case problema_avviso_occupato:
-            return cella_contesa{indice_cella(x - distanza_avviso, 1.0), "the speed restriction's warning"};
-        case problema_inizio_occupato: return cella_contesa{indice_cella(x, 1.0), "the speed restriction's start"};
+        case problema_segnale_occupato: return cella_contesa{cella_di(tipo_riga::segnale), "the signal's"};
+        case problema_indicazione_occupata:
+            return cella_contesa{cella_di(tipo_riga::cartello_indicatore), "the indication board's"};
+        case problema_indicatore_occupato:
+            return cella_contesa{cella_di(tipo_riga::indicatori_vmax), "the speed indicator board's"};
+        case problema_abbattimento_occupato:
+            return cella_contesa{cella_di(tipo_riga::abbattimento), "the code abatement point's"};
+        case problema_avviso_occupato: return cella_contesa{r.avviso, "the speed restriction's warning"};
+        case problema_inizio_occupato: return cella_contesa{r.inizio, "the speed restriction's start"};
         case problema_fine_occupata:
             if (!riga.valore(3)) return std::nullopt;
-            return cella_contesa{indice_cella(x + *riga.valore(3), 1.0), "the speed restriction's end"};
+            return cella_contesa{r.fine, "the speed restriction's end"};
         case problema_prima_avviso_occupata: {
-            const std::int64_t base = indice_cella(x - distanza_avviso, 0.0);
-            for (std::int64_t k = base; k >= base - 3; --k)
+            for (std::int64_t k = r.base_numerate; k >= r.base_numerate - 3; --k)
                 if (s.nelle_celle(k) && !cella_libera(s.cella_a(k)))
                     return cella_contesa{k, "the speed restriction's numbered"};
             return std::nullopt;
@@ -76,29 +78,30 @@ std::optional<cella_contesa> cella_rifiutata(std::int32_t codice, const riga_let
 // Which end of a row lies outside the cells, when its start does not.
 std::string fine_fuori(const riga_letta& riga, const scenario& s) {
     auto p = riga.valore(1);
-    if (!p) return {};
+    const tipo_lingua* tipo = tipo_di(riga, s.j);
+    if (!p || !tipo) return {};
     if (*p < 0) return "its position lies before the route's start";
-    const std::string_view c = riga.chiave().testo;
-    const bool stazione = contiene_senza_maiuscole(c, "stazione");
-    if (oltre_le_celle(s, *p, stazione ? 800 : margine_riga)) return {};
-    const std::string ultima = " (the cells end at " + std::to_string(std::int64_t{s.numero_celle} * 50) + " m)";
+    if (oltre_le_celle(s, *p, tipo->margine)) return {};
+    const std::string ultima = " (the cells end at " + std::to_string(fine_cella(s.numero_celle)) + " m)";
     auto fine_a = [&](std::int64_t fine) { return "its end at " + std::to_string(fine) + " m lies past the last cell" + ultima; };
-    if (contiene_senza_maiuscole(c, "rallentamento") && riga.valore(3)) return fine_a(std::int64_t{*p} + *riga.valore(3));
-    if (contiene_senza_maiuscole(c, "montagna") && riga.valore(2)) return fine_a(*riga.valore(2));
-    if (contiene_senza_maiuscole(c, "curva") && riga.valore(2))
+    if (tipo->tipo == tipo_riga::rallentamento && riga.valore(3)) return fine_a(std::int64_t{*p} + *riga.valore(3));
+    if (tipo->tipo == tipo_riga::montagna && riga.valore(2)) return fine_a(*riga.valore(2));
+    if (tipo->tipo == tipo_riga::curva && riga.valore(2))
         return "its end at " + std::to_string(std::int64_t{*p} + *riga.valore(2)) + " m lies past the plan's last metre (" +
                std::to_string(s.lunghezza_estesa) + " m)";
-    if (stazione) return "its stop cell lies past the last cell" + ultima;
+    if (tipo->tipo == tipo_riga::stazione) return "its stop cell lies past the last cell" + ultima;
     return "its fill would run past the last cell" + ultima + "; are the rows in order of position?";
 }
 
 // The kilometric progressive row off the 50 m grid, as written.
 std::optional<riga_letta> progressiva_fuori_griglia(const righe_file& righe) {
     for (const riga_letta& r : righe) {
-        const std::string_view c = r.chiave().testo;
-        if (!r.generale || !contiene(c, "progressiva") || !r.valore(3)) continue;
+        const tipo_lingua* t = tipo_di(r, 1);
+        const bool progressiva = t && (t->tipo == tipo_riga::progressiva_uno || t->tipo == tipo_riga::progressiva_due ||
+                                       t->tipo == tipo_riga::progressiva_tre);
+        if (!progressiva || !r.valore(3)) continue;
         const std::int64_t catena = std::int64_t{*r.valore(2)} + (*r.valore(3) == 1 ? 100 : 0);
-        if (*r.valore(1) % 50 != 0 || catena % 50 != 0) return r;
+        if (*r.valore(1) % metri_cella != 0 || catena % metri_cella != 0) return r;
     }
     return std::nullopt;
 }
@@ -108,7 +111,8 @@ std::optional<riga_letta> progressiva_fuori_griglia(const righe_file& righe) {
 std::optional<riga_letta> velocita_in_vigore(const righe_file& righe, const std::optional<riga_sorgente>& in_corso) {
     std::optional<riga_letta> in_vigore;
     for (const riga_letta& r : righe) {
-        if (!r.riconosciuta() || !contiene_senza_maiuscole(r.chiave().testo, "velocit")) continue;
+        const tipo_lingua* t = tipo_di(r, 1);
+        if (!t || t->tipo != tipo_riga::velocita) continue;
         if (in_corso && r.riga() >= in_corso->riga) break;
         in_vigore = r;
     }
@@ -147,7 +151,8 @@ std::string stazione_precedente(const contesto& c, const riga_letta& riga) {
     std::optional<riga_letta> prima;
     for (const riga_letta& r : c.lette.treno()) {
         if (r.stessa(riga)) break;
-        if (r.riconosciuta() && contiene_senza_maiuscole(r.chiave().testo, "stazione")) ++slot, prima = r;
+        const tipo_lingua* t = tipo_di(r, 1);
+        if (t && t->tipo == tipo_riga::stazione) ++slot, prima = r;
     }
     if (!prima || slot >= prima_voce_testo) return {};
     const voce& questa = c.s().voci[slot];
@@ -196,13 +201,14 @@ diagnosi errore_di(const contesto& c, const problema& p) {
             }
             return d;
         case problema_punto_segnale_avviso:
-            if (const origine_oggetto* o = p.posizione ? c.righe.origine(*p.posizione / 50) : nullptr)
+            if (const origine_oggetto* o = p.posizione ? c.righe.origine(*p.posizione / metri_cella) : nullptr)
                 d.messaggio = "no free cell for the abatement point before the signal at " + rif(o->riga, c.nomi) +
                               ", which stands within 20 cells before this restriction's warning board";
             return d;
         case problema_punto_dopo_rallentamento:
             if (p.posizione)
-                if (auto g = segnale_dopo(c.s(), *p.posizione / 50)) d.messaggio += riga_del_segnale(c.righe, *g, c.nomi);
+                if (auto g = segnale_dopo(c.s(), *p.posizione / metri_cella))
+                    d.messaggio += riga_del_segnale(c.righe, *g, c.nomi);
             return d;
         case problema_guasto:
             if (dettaglio.find("a speed limit / 5") != std::string::npos)

@@ -28,6 +28,14 @@ righe_file::righe_file(std::span<const campo_letto> traccia, file_sorgente file)
 
 righe_file righe_lette(const registro_righe& righe, file_sorgente file) { return {righe.traccia(file), file}; }
 
+const tipo_lingua* tipo_di(const riga_letta& riga, std::int32_t j) {
+    if (!riga.riconosciuta()) return nullptr;
+    const parte_sorgente parte = riga.file == file_sorgente::treno ? parte_sorgente::treno
+                                 : riga.generale                   ? parte_sorgente::generale
+                                                                   : parte_sorgente::corpo;
+    return tipo_della_chiave(riga.chiave().testo, parte, j);
+}
+
 // The rows come in the order read, so their lines never go down.
 std::optional<riga_letta> riga_a(const righe_file& righe, std::int64_t riga) {
     std::size_t oltre = 0;  // the first row past the line, found by halving

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "language/lingua.h"
 #include "model/righe.h"
 
 // One row as the reader met it: its key field and the value fields read for
@@ -92,6 +93,10 @@ private:
     righe_file linea_;
     righe_file treno_;
 };
+
+// The kind of a row that read values (the first kind of its part whose key
+// it holds, curves only when a plan is made), or none.
+const tipo_lingua* tipo_di(const riga_letta& riga, std::int32_t j);
 
 // The last row whose key stands on the given line.
 std::optional<riga_letta> riga_a(const righe_file& righe, std::int64_t riga);

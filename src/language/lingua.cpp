@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/arrotondamento.h"
+#include "model/misure.h"
 #include "reader/lettore_campi.h"
 
 namespace {
@@ -38,6 +40,28 @@ const tipo_lingua* tipo_della_chiave(std::string_view chiave, parte_sorgente par
     for (const tipo_lingua& t : tipi_della_parte(parte))
         if ((t.tipo != tipo_riga::curva || j != 0) && corrisponde(t, chiave)) return &t;
     return nullptr;
+}
+
+celle_rallentamento celle_del_rallentamento(std::int64_t x, std::int64_t l) {
+    celle_rallentamento c;
+    c.con_avviso = x > inizio_avvisi;
+    c.avviso = indice_cella(x - distanza_avviso, 1.0);
+    c.inizio = indice_cella(x, 1.0);
+    c.fine = indice_cella(x + l, 1.0);
+    c.base_numerate = indice_cella(x - distanza_avviso, 0.0);
+    return c;
+}
+
+celle_tratto celle_della_montagna(std::int64_t inizio, std::int64_t fine) {
+    return {indice_cella(inizio, 0.0), indice_cella(fine, -1.0)};
+}
+
+double fermata_della_stazione(std::int64_t fine_tratto) {
+    return static_cast<double>(fine_tratto) / static_cast<double>(metri_cella) - 1.0;
+}
+
+double marca_della_stazione(std::int64_t fine_tratto, int i) {
+    return static_cast<double>(fine_tratto) / static_cast<double>(metri_cella) - i - 1;
 }
 
 std::optional<double> scostamento_cella(tipo_riga tipo) {

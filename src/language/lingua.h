@@ -258,11 +258,11 @@ inline constexpr tipo_lingua tipi_lingua[] = {
     {tipo_riga::lunghezza_percorso, parte_sorgente::generale, "route length", {"lunghezza", "percorso"}, true,
      "lunghezza percorso", "", 0, lingua_dettaglio::lunghezza_percorso,
      "the route's length, which makes the cells; needed before any row that places something"},
-    {tipo_riga::progressiva_tre, parte_sorgente::generale, "kilometric progressive three", {"tre", "progressiva"}, false,
+    {tipo_riga::progressiva_tre, parte_sorgente::generale, "kilometric progressive three", {"progressiva", "tre"}, false,
      "progressiva chilometrica tre", "", 0, lingua_dettaglio::progressiva, "a chainage along the route (up to three)"},
-    {tipo_riga::progressiva_due, parte_sorgente::generale, "kilometric progressive two", {"due", "progressiva"}, false,
+    {tipo_riga::progressiva_due, parte_sorgente::generale, "kilometric progressive two", {"progressiva", "due"}, false,
      "progressiva chilometrica due", "", 0, lingua_dettaglio::progressiva, "a chainage along the route (up to three)"},
-    {tipo_riga::progressiva_uno, parte_sorgente::generale, "kilometric progressive one", {"uno", "progressiva"}, false,
+    {tipo_riga::progressiva_uno, parte_sorgente::generale, "kilometric progressive one", {"progressiva", "uno"}, false,
      "progressiva chilometrica uno", "", 0, lingua_dettaglio::progressiva, "a chainage along the route (up to three)"},
     {tipo_riga::sfondo_uno, parte_sorgente::generale, "background one", {"sfondo", "uno"}, false, "sfondo uno", "", 0,
      lingua_dettaglio::sfondo, "the first background value"},
@@ -270,7 +270,7 @@ inline constexpr tipo_lingua tipi_lingua[] = {
      lingua_dettaglio::sfondo, "the second background value"},
     {tipo_riga::sfondo_tre, parte_sorgente::generale, "background three", {"sfondo", "tre"}, false, "sfondo tre", "", 0,
      lingua_dettaglio::sfondo, "the third background value"},
-    {tipo_riga::ripetizione_segnali, parte_sorgente::generale, "signal code repetition", {"segnali", "ripetizione"},
+    {tipo_riga::ripetizione_segnali, parte_sorgente::generale, "signal code repetition", {"ripetizione", "segnali"},
      false, "ripetizione segnali 4 codici", "ripetizione segnali {4|9} codici", 0, lingua_dettaglio::ripetizione_segnali,
      "the stretch with signal code repetition, and its code system: the key holds 4 or 9 (error 5 without)"},
     {tipo_riga::pendenza, parte_sorgente::corpo, "gradient", {"pendenza", ""}, true, "pendenza", "", 100,
@@ -284,10 +284,10 @@ inline constexpr tipo_lingua tipi_lingua[] = {
     {tipo_riga::indicatori_vmax, parte_sorgente::corpo, "speed indicator board", {"indicatori_v", ""}, true,
      "indicatori_vmax", "", 100, lingua_dettaglio::indicatori_vmax,
      "a board with three speeds and its stripes for each of its sides, s and d"},
-    {tipo_riga::cartello_indicatore, parte_sorgente::corpo, "indication board", {"indicat", "cartello"}, true,
+    {tipo_riga::cartello_indicatore, parte_sorgente::corpo, "indication board", {"cartello", "indicat"}, true,
      "cartello_indicatore", "", 100, lingua_dettaglio::cartello_indicatore,
      "a board with a text (at most 80; each takes a slot stations would use)"},
-    {tipo_riga::massa_frenata, parte_sorgente::treno, "braked mass", {"frenata", "massa"}, true,
+    {tipo_riga::massa_frenata, parte_sorgente::treno, "braked mass", {"massa", "frenata"}, true,
      "percentuale massa frenata", "", 0, lingua_dettaglio::massa_frenata, "the train's braked-mass percentage"},
     {tipo_riga::numero_vetture, parte_sorgente::treno, "number of cars", {"vetture", ""}, true, "numero vetture", "",
      0, lingua_dettaglio::numero_vetture, "the train's number of cars"},
@@ -382,6 +382,34 @@ bool corrisponde(const tipo_lingua& t, std::string_view chiave);
 // The first kind of the part whose key the field holds; curves only when a
 // plan is made (j not 0).
 const tipo_lingua* tipo_della_chiave(std::string_view chiave, parte_sorgente parte, std::int32_t j = 1);
+
+// Where a speed restriction from x over l metres lands: its start and end
+// cells, and from x above 1500 m a warning cell 1200 m before the start with
+// the base of the four numbered cells before it (base, base - 1, ...).
+inline constexpr std::int64_t inizio_avvisi = 1500;
+inline constexpr std::int64_t distanza_avviso = 1200;
+struct celle_rallentamento {
+    bool con_avviso = false;
+    std::int64_t avviso = 0;
+    std::int64_t inizio = 0;
+    std::int64_t fine = 0;
+    std::int64_t base_numerate = 0;
+};
+celle_rallentamento celle_del_rallentamento(std::int64_t x, std::int64_t l);
+
+// A mountain stretch's cells: from the cell that begins at its start to the
+// one that ends at its end (none when the last comes before the first).
+struct celle_tratto {
+    std::int64_t prima = 0;
+    std::int64_t ultima = -1;
+};
+celle_tratto celle_della_montagna(std::int64_t inizio, std::int64_t fine);
+
+// A station's stop cell, the one before its stretch's end (fine / 50 - 1,
+// unrounded: at 1 or below there is none, error 24), and its approach mark
+// i (1 nearest to 4 farthest), fine / 50 - i - 1 (only above 1).
+double fermata_della_stazione(std::int64_t fine_tratto);
+double marca_della_stazione(std::int64_t fine_tratto, int i);
 
 // The offset that turns a kind's position into its cell (indice_cella):
 // +1 for the point objects, 0 for the fills, the stretches and the

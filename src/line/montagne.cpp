@@ -1,5 +1,6 @@
 #include "line/montagne.h"
 
+#include "language/lingua.h"
 #include "model/arrotondamento.h"
 #include "model/codifiche.h"
 #include "model/conversioni.h"
@@ -16,8 +17,7 @@ esito_riga memo_montagna(scenario& s, registro_problemi& log, stato_linea& stato
     const bool marcata = t.marcata;
     tipo = static_cast<std::int32_t>(t.tipo);
 
-    std::int64_t prima = indice_cella(inizio, 0.0);
-    std::int64_t ultima = indice_cella(fine, -1.0);
+    const auto [prima, ultima] = celle_della_montagna(inizio, fine);
     if (prima <= ultima && (!s.nelle_celle(prima) || !s.nelle_celle(ultima))) return rifiuta_fuori_celle(log, inizio);
 
     int n = ++stato.numero_montagne;

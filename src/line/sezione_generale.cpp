@@ -53,8 +53,8 @@ esito_riga memo_ripetizione(scenario& s, registro_problemi& log, const std::stri
     voce& v = s.voci[voce_treno];
     v.inizio_tratto = lettore.leggi_numero();
     v.fine_tratto = lettore.leggi_numero();
-    if (v.inizio_tratto % 50 != 0) return ferma(log, problema_inizio_ripetizione);
-    if (v.fine_tratto % 50 != 0) return ferma(log, problema_fine_ripetizione);
+    if (v.inizio_tratto % metri_cella != 0) return ferma(log, problema_inizio_ripetizione);
+    if (v.fine_tratto % metri_cella != 0) return ferma(log, problema_fine_ripetizione);
     if (contiene_senza_maiuscole(chiave, "4"))
         v.punto = 4;
     else if (contiene_senza_maiuscole(chiave, "9"))

@@ -4,6 +4,7 @@
 #include "model/arrotondamento.h"
 #include "model/codifiche.h"
 #include "model/conversioni.h"
+#include "model/misure.h"
 #include "reader/ciclo_righe.h"
 #include "train/rallentamenti.h"
 #include "train/segnali.h"
@@ -134,7 +135,7 @@ void completa_treno(scenario& s, registro_problemi& log, stato_treno& stato) {
 
     for (int slot : {voce_progressiva_tre, voce_progressiva_due, voce_progressiva_uno}) {
         const voce& v = s.voci[static_cast<std::size_t>(slot)];
-        if (v.inizio_tratto % 50 != 0 || v.fine_tratto % 50 != 0) {
+        if (v.inizio_tratto % metri_cella != 0 || v.fine_tratto % metri_cella != 0) {
             log.registra(problema_progressiva_fuori_griglia);
             return;
         }

@@ -1,12 +1,10 @@
 #include "train/rallentamenti.h"
 
+#include "language/lingua.h"
 #include "model/arrotondamento.h"
 #include "model/conversioni.h"
 
 namespace {
-
-constexpr std::int32_t inizio_avvisi = 1500;
-constexpr std::int32_t distanza_avviso = 1200;
 
 void poni_oggetto(cella& c, std::uint8_t oggetto, std::int32_t d_v) {
     c.oggetto = oggetto;
@@ -17,11 +15,7 @@ void poni_oggetto(cella& c, std::uint8_t oggetto, std::int32_t d_v) {
 
 esito_riga memo_rallentamento(scenario& s, registro_problemi& log, std::int32_t x, std::int32_t v, std::int32_t l, std::int32_t f_tt,
                               std::int32_t f_ta, std::int32_t d_v) {
-    const bool con_avviso = x > inizio_avvisi;
-    const std::int64_t avviso = indice_cella(std::int64_t{x} - distanza_avviso, 1.0);
-    const std::int64_t inizio = indice_cella(x, 1.0);
-    const std::int64_t fine = indice_cella(std::int64_t{x} + l, 1.0);
-    const std::int64_t base = indice_cella(std::int64_t{x} - distanza_avviso, 0.0);
+    const auto [con_avviso, avviso, inizio, fine, base] = celle_del_rallentamento(x, l);
 
     if (con_avviso) {
         if (!cella_libera(s.cella_a(avviso))) return ferma(log, problema_avviso_occupato, x);

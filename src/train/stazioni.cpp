@@ -4,6 +4,7 @@
 #include "model/arrotondamento.h"
 #include "model/codifiche.h"
 #include "model/conversioni.h"
+#include "model/misure.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ esito_riga memo_stazione(scenario& s, registro_problemi& log, stato_stazioni& st
 
     r.punto = lettore.leggi_numero();
     if (r.punto < 0 || oltre_le_celle(s, r.punto, lingua_di(tipo_riga::stazione).margine)) return rifiuta_fuori_celle(log, r.punto);
-    if (r.punto % 50 != 0) return ferma(log, problema_stazione_fuori_griglia, r.punto);
+    if (r.punto % metri_cella != 0) return ferma(log, problema_stazione_fuori_griglia, r.punto);
     r.categoria = converti_byte(lettore.leggi_numero(), "the station type (field 2)");
     std::int64_t lunghezza = lettore.leggi_numero();
     if (lunghezza % 100 != 0) return ferma(log, problema_lunghezza_stazione, r.punto);
@@ -76,11 +77,11 @@ esito_riga memo_stazione(scenario& s, registro_problemi& log, stato_stazioni& st
     if (k == 1) r.scelta3 = r.scelta4 = 0;
 
     if (r.categoria < categoria_senza_fermata) {
-        double fermata = static_cast<double>(r.fine_tratto) / 50.0 - 1.0;
+        const double fermata = fermata_della_stazione(r.fine_tratto);
         if (static_cast<std::int64_t>(arrotonda(fermata)) > s.numero_celle) return rifiuta_fuori_celle(log, r.punto);
         if (!categoria_breve(r.categoria)) {
             for (int i = 1; i <= 4; ++i) {
-                double f = static_cast<double>(r.fine_tratto) / 50.0 - i - 1;
+                const double f = marca_della_stazione(r.fine_tratto, i);
                 if (f > 1)
                     s.cella_a(static_cast<std::int64_t>(arrotonda(f))).ripetizione =
                         static_cast<std::uint8_t>(codifica_marca_stazione(i));

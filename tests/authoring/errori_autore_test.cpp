@@ -220,7 +220,7 @@ TEST_F(ErroriAutore, OgniErroreComuneDaLeSueRigheEsatteEIlSuoStato) {
         {"a restriction whose end lies outside",
          {{false, "[codici]", prima_di_codici("rallentamento, 44000, 60, 9000, 1, 1, 0")}},
          {"T.txt:40: error 15 at 44000 m: the row lies outside the route's cells: its end at 53000 m lies past the "
-          "last cell (the cells end at 52000 m)",
+          "last cell (the cells end at 52050 m)",
           "1 error, 0 warnings"},
          2},
         {"a signal in cell 1",
