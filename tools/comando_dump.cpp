@@ -6,6 +6,9 @@
 #include "platform/stati_uscita.h"
 #include "files/windows1252.h"
 #include "json.h"
+#include "language/decodifica.h"
+#include "model/codifiche.h"
+#include "model/misure.h"
 #include "model/campi.h"
 #include "output/lettura_binari.h"
 #include "reader/ascii.h"
@@ -50,17 +53,48 @@ struct campo_tratto {
 
 const campo_tratto campi_tratto[] = {
     {"velocita", "line speed limit, value x 5 km/h", &cella::velocita,
-     [](int v) { return std::to_string(v) + " = " + std::to_string(v * 5) + " km/h"; }},
+     [](int v) {
+         return std::to_string(v) + " = " + std::to_string(decodifica_velocita(static_cast<std::uint8_t>(v))) + " km/h";
+     }},
     {"pendenza", "gradient + 100, per mille", &cella::pendenza,
-     [](int v) { return std::to_string(v) + " = " + (v >= 100 ? "+" : "") + std::to_string(v - 100) + " per mille"; }},
+     [](int v) {
+         const std::int64_t p = decodifica_pendenza(static_cast<std::uint8_t>(v));
+         return std::to_string(v) + " = " + (p >= 0 ? "+" : "") + std::to_string(p) + " per mille";
+     }},
     {"aderenza", "adhesion", &cella::aderenza, [](int v) { return std::to_string(v); }},
     {"montagna", "mountain or tunnel kind, 0 = none", &cella::montagna, [](int v) { return std::to_string(v); }},
 };
 
+// The cell's stretch of route, and what its object says of its row.
+std::string dove_cella(std::size_t i) {
+    const auto k = static_cast<std::int64_t>(i);
+    const std::string metri = std::to_string(inizio_cella(k)) + "-" + std::to_string(fine_cella(k)) + " m";
+    char t[64];
+    std::snprintf(t, sizeof t, "  cell %5zu %17s", i, metri.c_str());
+    return t;
+}
+
+// The object's row values and the mark, decoded.
+std::string riga_decodificata(const cella& c) {
+    std::string t;
+    if (const auto o = decodifica_oggetto(c)) {
+        t += " (" + std::string(lingua_di(o->tipo).canonica) + " row";
+        for (std::size_t k = 0; k < o->valori.size(); ++k)
+            t += (k == 0 ? ": " : ", ") + std::string(o->valori[k].campo) + " " + std::to_string(o->valori[k].valore);
+        t += ")";
+    }
+    if (c.ripetizione != 0) {
+        const marca m = decodifica_marca(c.ripetizione);
+        t += m.stazione ? " (approach mark " + std::to_string(m.numero) + " of a station)"
+                        : " (mark " + std::to_string(m.numero) + " of a signal of aspect code " + std::to_string(m.codice) + ")";
+    }
+    return t;
+}
+
 void testo_celle(const std::string& percorso, const std::vector<cella>& celle, bool tutte, std::ostream& out) {
     out << percorso << ": cell track, " << celle.size() << " cells";
     if (!celle.empty()) out << " (0 to " << celle.size() - 1 << ")";
-    out << ", 15 bytes each; cell i begins at metre 50 x i\n";
+    out << ", 15 bytes each; cell i covers the metres from 50 x i up to 50 x (i + 1)\n";
 
     for (const campo_tratto& f : campi_tratto) {
         out << '\n' << f.nome << " (" << f.significato << "), in stretches:\n";
@@ -68,8 +102,9 @@ void testo_celle(const std::string& percorso, const std::vector<cella>& celle, b
             std::size_t fine = inizio;
             while (fine + 1 < celle.size() && celle[fine + 1].*f.campo == celle[inizio].*f.campo) ++fine;
             char riga[128];
-            std::snprintf(riga, sizeof riga, "  cells %5zu to %5zu  (%8zu to %8zu m)  ", inizio, fine, 50 * inizio,
-                          50 * (fine + 1));
+            std::snprintf(riga, sizeof riga, "  cells %5zu to %5zu  (%8lld to %8lld m)  ", inizio, fine,
+                          static_cast<long long>(inizio_cella(static_cast<std::int64_t>(inizio))),
+                          static_cast<long long>(fine_cella(static_cast<std::int64_t>(fine))));
             out << riga << f.mostra(celle[inizio].*f.campo) << '\n';
             inizio = fine + 1;
         }
@@ -91,9 +126,7 @@ void testo_celle(const std::string& percorso, const std::vector<cella>& celle, b
             if (std::string_view(nome) == "oggetto") riga.append(" ").append(nome_oggetto(celle[i].oggetto));
         });
         if (!tutte && !occupata) continue;
-        char inizio[48];
-        std::snprintf(inizio, sizeof inizio, "  cell %5zu %8zu m", i, 50 * i);
-        out << inizio << riga << '\n';
+        out << dove_cella(i) << riga << riga_decodificata(celle[i]) << '\n';
     }
 }
 
@@ -102,8 +135,21 @@ void json_celle(const std::string& percorso, const std::vector<cella>& celle, st
     j.apri_oggetto().campo("file", percorso).campo("tipo", "celle").campo("numero_celle", celle.size());
     j.chiave("celle").apri_lista();
     for (std::size_t i = 0; i < celle.size(); ++i) {
-        j.apri_oggetto().campo("indice", i);
+        const auto k = static_cast<std::int64_t>(i);
+        j.apri_oggetto().campo("indice", i).campo("da_metro", inizio_cella(k)).campo("a_metro", fine_cella(k));
         campi_cella(celle[i], [&](const char* nome, const auto& v) { j.campo(nome, v); });
+        if (celle[i].oggetto != 0) j.campo("nome_oggetto", nome_oggetto(celle[i].oggetto));
+        if (const auto o = decodifica_oggetto(celle[i])) {
+            j.chiave("riga").apri_oggetto().campo("chiave", lingua_di(o->tipo).canonica);
+            for (const valore_decodificato& v : o->valori) j.campo(v.campo, v.valore);
+            j.chiudi_oggetto();
+        }
+        if (celle[i].ripetizione != 0) {
+            const marca m = decodifica_marca(celle[i].ripetizione);
+            j.chiave("marca").apri_oggetto().campo("di", m.stazione ? "stazione" : "segnale");
+            if (!m.stazione) j.campo("codice", m.codice);
+            j.campo("numero", m.numero).chiudi_oggetto();
+        }
         j.chiudi_oggetto();
     }
     j.chiudi_lista().chiudi_oggetto();
@@ -146,8 +192,10 @@ void testo_voci(const std::string& percorso, const std::array<voce, numero_voci>
                 out << campo_testo(nome, campo);
         });
         if (k >= 1 && k <= prima_voce_testo && v.orario >= 0) {
-            char ora[32];
-            std::snprintf(ora, sizeof ora, " (%02d:%02d:%02d)", v.orario / 3600, v.orario / 60 % 60, v.orario % 60);
+            const ore_minuti_secondi t = decodifica_orario(v.orario);
+            char ora[64];
+            std::snprintf(ora, sizeof ora, " (%02lld:%02lld:%02lld)", static_cast<long long>(t.ore),
+                          static_cast<long long>(t.minuti), static_cast<long long>(t.secondi));
             out << ora;
         }
         out << '\n';
