@@ -226,7 +226,9 @@ inline constexpr c stazione[] = {
      "voci(slot).categoria: 5, 6 a short stretch; 7, 8 a long one; 25 and above no stop cell and no marks",
      "the kind of station: below 25 the train stops (a stop cell), from 25 on it passes"},
     {"lunghezza", "length", "m", conv::numero, -senza_limite, senza_limite,
-     "the stretch around the position (not stored); a multiple of 100 (error 9)", "the station's length"},
+     "the stretch (not stored): types 5 and 6 from position − length to position + 150, 7 and 8 from position − "
+     "length to position + length, the others position ± length / 2; a multiple of 100 (error 9)",
+     "the station's length"},
     {"opzione", "option", "", conv::controllata, 0, 255, "voci(slot).opzione", "stored only (1 at MORLANO, else 0)"},
     {"scelta4", "field 5", "", conv::controllata, 0, 255,
      "voci(slot).scelta4; cleared below 600 m of length and for the first station", "stored only"},
@@ -309,8 +311,9 @@ inline constexpr tipo_lingua tipi_lingua[] = {
      "abbattimento", "", 100, lingua_dettaglio::abbattimento, "a code abatement point, in the cell that begins at it"},
     {tipo_riga::stazione, parte_sorgente::treno, "station", {"stazione", ""}, true, "stazione", "", 800,
      lingua_dettaglio::stazione,
-     "a station: its stretch, a stop cell and four approach marks when the train stops there, and a slot of its "
-     "own"},
+     "a station: its stretch, a stop cell (the cell before the stretch's end) and four approach marks before it "
+     "when the train stops there, and a slot of its own; stations come in order, each stretch at least 350 m after "
+     "the previous one (error 22), and up to 78 fit, one fewer for each indication board"},
 };
 
 // Each kind at its own place, and the parts each in one run, in file order.
