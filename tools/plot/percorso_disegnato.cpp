@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "files/windows1252.h"
+#include "model/codifiche.h"
+#include "model/misure.h"
 #include "model/oggetti.h"
 
 namespace {
 
-constexpr double metri_cella = 50.0;
-
-double metro_cella(std::size_t i) { return metri_cella * static_cast<double>(i); }
+double metro_cella(std::size_t i) { return static_cast<double>(inizio_cella(static_cast<std::int64_t>(i))); }
 
 // The runs of equal value over the cells that begin before the route's end,
 // each cell's value as valore reads it.
@@ -19,7 +19,7 @@ std::vector<tratto> tratti(const std::vector<cella>& celle, std::size_t numero, 
     std::vector<tratto> t;
     for (std::size_t i = 0; i < numero; ++i) {
         const int v = valore(celle[i]);
-        const double fine = std::min(metro_cella(i) + metri_cella, lunghezza);
+        const double fine = std::min(metro_cella(i + 1), lunghezza);
         if (!t.empty() && t.back().valore == v)
             t.back().fine = fine;
         else
@@ -73,12 +73,14 @@ percorso_disegnato componi_percorso(std::string titolo, const std::array<voce, n
     d.titolo = std::move(titolo);
     const double fine_dati = voci[voce_treno_dati].fine_tratto;
     d.lunghezza = fine_dati > 0 ? fine_dati : metro_cella(celle.size());
-    if (d.lunghezza <= 0) d.lunghezza = metri_cella;
+    if (d.lunghezza <= 0) d.lunghezza = static_cast<double>(metri_cella);
 
     std::size_t numero = 0;  // the cells that begin before the route's end
     while (numero < celle.size() && metro_cella(numero) < d.lunghezza) ++numero;
-    d.pendenze = tratti(celle, numero, d.lunghezza, [](const cella& c) { return c.pendenza - 100; });
-    d.velocita = tratti(celle, numero, d.lunghezza, [](const cella& c) { return c.velocita * 5; });
+    d.pendenze = tratti(celle, numero, d.lunghezza,
+                        [](const cella& c) { return static_cast<int>(decodifica_pendenza(c.pendenza)); });
+    d.velocita = tratti(celle, numero, d.lunghezza,
+                        [](const cella& c) { return static_cast<int>(decodifica_velocita(c.velocita)); });
     d.montagne = tratti(celle, numero, d.lunghezza, [](const cella& c) { return int{c.montagna}; });
     raccogli_oggetti(d, celle, numero);
 
