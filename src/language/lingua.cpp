@@ -64,6 +64,24 @@ double marca_della_stazione(std::int64_t fine_tratto, int i) {
     return static_cast<double>(fine_tratto) / static_cast<double>(metri_cella) - i - 1;
 }
 
+std::vector<progressiva_scritta> progressive_scritte(const std::array<voce, numero_voci>& voci) {
+    std::vector<progressiva_scritta> p;
+    for (int slot : {voce_progressiva_tre, voce_progressiva_due, voce_progressiva_uno}) {
+        const voce& v = voci[static_cast<std::size_t>(slot)];
+        if (v.inizio_tratto == 0 && v.fine_tratto == 0 && v.punto == 0) continue;
+        p.push_back({v.inizio_tratto, std::int64_t{v.fine_tratto} - (v.punto == 1 ? 100 : 0), v.punto});
+    }
+    return p;
+}
+
+std::optional<std::int64_t> chilometrica_a(std::span<const progressiva_scritta> progressive, std::int64_t posizione) {
+    const progressiva_scritta* in_vigore = nullptr;
+    for (const progressiva_scritta& p : progressive)
+        if (p.inizio <= posizione && (!in_vigore || p.inizio > in_vigore->inizio)) in_vigore = &p;
+    if (!in_vigore) return std::nullopt;
+    return in_vigore->chilometrica + verso_chilometrica * (posizione - in_vigore->inizio);
+}
+
 std::optional<double> scostamento_cella(tipo_riga tipo) {
     switch (tipo) {
         case tipo_riga::segnale:

@@ -13,7 +13,9 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "model/modello.h"
 #include "model/problemi.h"
 #include "reader/parole_chiave.h"
 
@@ -413,6 +415,22 @@ celle_tratto celle_della_montagna(std::int64_t inizio, std::int64_t fine);
 // i (1 nearest to 4 farthest), fine / 50 - i - 1 (only above 1).
 double fermata_della_stazione(std::int64_t fine_tratto);
 double marca_della_stazione(std::int64_t fine_tratto, int i);
+
+// The chainage: each kilometric progressive holds from its start on (the
+// one with the greatest start at or before a position is in force), and
+// from there the chainage counts down as the route goes on, from the
+// chainage written in the row (the stored one less the 100 m its flag adds).
+// check, dump, the viewer and the language server all read it so.
+inline constexpr int verso_chilometrica = -1;
+struct progressiva_scritta {
+    std::int64_t inizio = 0;
+    std::int64_t chilometrica = 0;
+    std::int64_t flag = 0;
+};
+// The progressives the record table holds (an empty record is none).
+std::vector<progressiva_scritta> progressive_scritte(const std::array<voce, numero_voci>& voci);
+// The chainage at a route position; none before the first start.
+std::optional<std::int64_t> chilometrica_a(std::span<const progressiva_scritta> progressive, std::int64_t posizione);
 
 // The offset that turns a kind's position into its cell (indice_cella):
 // +1 for the point objects, 0 for the fills, the stretches and the

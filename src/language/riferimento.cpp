@@ -30,7 +30,7 @@ std::string conservato(const campo_lingua& c) {
 }
 
 // A table cell: no line ends, and a bar would end the cell.
-std::string cella(std::string_view t) {
+std::string casella(std::string_view t) {
     std::string c;
     for (char ch : t) c += ch == '|' ? std::string("\\|") : std::string(1, ch);
     return c;
@@ -73,12 +73,12 @@ std::string testo_riferimento() {
         t += "\n```\n\n";
         std::string significato(k.significato);
         significato[0] = static_cast<char>(significato[0] - ('a' <= significato[0] && significato[0] <= 'z' ? 32 : 0));
-        t += cella(significato) + ". In " + dove(k.parte) + "; the key " + chiave(k) + "." + dove_cade(k) + "\n\n";
+        t += casella(significato) + ". In " + dove(k.parte) + "; the key " + chiave(k) + "." + dove_cade(k) + "\n\n";
         t += "| Field | Label | Unit | Range as stored | What the compile does | Meaning |\n";
         t += "|---|---|---|---|---|---|\n";
         for (const campo_lingua& c : k.campi)
-            t += "| `" + std::string(c.nome) + "` | " + cella(c.etichetta) + " | " + cella(c.unita) + " | " +
-                 cella(conservato(c)) + " | " + cella(c.memorizzato) + " | " + cella(c.significato) + " |\n";
+            t += "| `" + std::string(c.nome) + "` | " + casella(c.etichetta) + " | " + casella(c.unita) + " | " +
+                 casella(conservato(c)) + " | " + casella(c.memorizzato) + " | " + casella(c.significato) + " |\n";
         t += "\n";
     }
     return t;
