@@ -38,11 +38,11 @@ struct riga_comando {
     bool ha(std::string_view opzione) const { return segnali.count(opzione) != 0; }
 };
 
-// Splits the arguments after the command's name: options that take a value,
-// options that stand alone, and everything else in order. Throws errore_uso
-// on an unknown option, a missing value or an option given twice.
-riga_comando analizza_argomenti(const std::vector<std::string>& argomenti, std::initializer_list<std::string_view> con_valore,
-                                std::initializer_list<std::string_view> senza_valore);
+// Splits the arguments after the command's name by the command's options:
+// those that take a value, those that stand alone, and everything else in
+// order. Throws errore_uso on an unknown option, a missing value or an
+// option given twice.
+riga_comando analizza_argomenti(const std::vector<std::string>& argomenti, std::string_view comando);
 
 // Why a route name and train number cannot name a scenario's files, or
 // nothing when they can: each 1 to 64 of ASCII letters, digits, '_', '-' and

@@ -16,39 +16,56 @@ std::string esadecimale(std::string_view byte) {
     return t;
 }
 
+void intero_o_nullo(scrittore_json& j, const char* chiave, std::optional<std::int64_t> v) {
+    j.chiave(chiave);
+    if (v)
+        j.intero(*v);
+    else
+        j.nullo();
+}
+
+// The fields every entry begins with: where it is.
+void luogo(scrittore_json& j, std::optional<file_sorgente> f, std::int64_t riga, const nomi_sorgenti& nomi) {
+    j.chiave("file");
+    const std::string* file = f ? (*f == file_sorgente::linea ? &nomi.linea : &nomi.treno) : nullptr;
+    if (file)
+        j.testo(*file);
+    else
+        j.nullo();
+    // A path that is not UTF-8 also as its bytes, so that a program can find the file.
+    if (file && !utf8_valido(*file)) j.campo("file_bytes", esadecimale(*file));
+    intero_o_nullo(j, "line", riga > 0 ? std::optional(riga) : std::nullopt);
+}
+
 void scrivi_json(const esito_verifica& e, const nomi_sorgenti& nomi, std::ostream& out) {
     scrittore_json j(out);
     j.apri_oggetto().chiave("problems").apri_lista();
     for (const diagnosi& d : e.elenco) {
         j.apri_oggetto();
-        j.chiave("file");
-        const std::string* file = d.file ? (*d.file == file_sorgente::linea ? &nomi.linea : &nomi.treno) : nullptr;
-        if (file)
-            j.testo(*file);
-        else
+        luogo(j, d.file, d.riga, nomi);
+        const bool colonne = d.prima_colonna > 0;
+        intero_o_nullo(j, "first_column", colonne ? std::optional(d.prima_colonna) : std::nullopt);
+        intero_o_nullo(j, "last_column", colonne ? std::optional(d.ultima_colonna) : std::nullopt);
+        j.campo("severity", d.errore() ? "error" : "warning");
+        intero_o_nullo(j, "code", d.codice);
+        j.chiave("name");
+        if (d.nome.empty())
             j.nullo();
-        // A path that is not UTF-8 also as its bytes, so that a program can find the file.
-        if (file && !utf8_valido(*file)) j.campo("file_bytes", esadecimale(*file));
-        j.chiave("line");
-        if (d.riga > 0)
-            j.intero(d.riga);
         else
-            j.nullo();
-        j.campo("severity", d.errore ? "error" : "warning");
-        j.chiave("code");
-        if (d.codice)
-            j.intero(*d.codice);
-        else if (!d.errore)
             j.testo(d.nome);
-        else
-            j.nullo();
-        j.chiave("position");
-        if (d.posizione)
-            j.intero(*d.posizione);
-        else
-            j.nullo();
+        intero_o_nullo(j, "position", d.posizione);
         j.campo("message", d.messaggio);
         j.chiudi_oggetto();
+        // A note has the same fields, those it has no use for null.
+        for (const nota_diagnosi& n : d.note) {
+            j.apri_oggetto();
+            luogo(j, n.file, n.riga, nomi);
+            for (const char* vuoto : {"first_column", "last_column"}) intero_o_nullo(j, vuoto, std::nullopt);
+            j.campo("severity", "note");
+            for (const char* vuoto : {"code", "name", "position"}) intero_o_nullo(j, vuoto, std::nullopt);
+            j.campo("message", n.messaggio);
+            j.chiudi_oggetto();
+        }
     }
     j.chiudi_lista().campo("errors", e.errori).campo("warnings", e.avvisi).chiudi_oggetto();
     out << '\n';
@@ -58,7 +75,7 @@ void scrivi_json(const esito_verifica& e, const nomi_sorgenti& nomi, std::ostrea
 
 int comando_check(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err) {
     const riga_comando r =
-        analizza_argomenti(argomenti, {"--line", "--train-source", "--route", "--train"}, {"--strict", "--json"});
+        analizza_argomenti(argomenti, "check");
     if (!r.posizionali.empty()) throw errore_uso("check takes its files as options, not " + r.posizionali.front());
     const std::string& linea = r.richiesto("--line");
     const std::string& treno = r.richiesto("--train-source");
@@ -79,5 +96,6 @@ int comando_check(const std::vector<std::string>& argomenti, piattaforma& p, std
         for (const diagnosi& d : e.elenco) out << testo_diagnosi(d, nomi) << '\n';
         out << riassunto(e) << '\n';
     }
+    if (e.senza_celle) return uscita_guasto;
     return e.errori > 0 || (r.ha("--strict") && e.avvisi > 0) ? uscita_problemi : uscita_ok;
 }

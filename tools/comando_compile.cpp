@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,7 +28,7 @@ struct argomenti_compile {
 
 int comando_compile(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err) {
     const riga_comando r =
-        analizza_argomenti(argomenti, {"--line", "--train-source", "--route", "--train", "--out"}, {"--no-plan", "--strict"});
+        analizza_argomenti(argomenti, "compile");
     if (!r.posizionali.empty()) throw errore_uso("compile takes its files as options, not " + r.posizionali.front());
     argomenti_compile a{r.richiesto("--line"),  r.richiesto("--train-source"), r.richiesto("--route"),
                         r.richiesto("--train"), r.valore("--out", "."),         r.ha("--no-plan") ? 0 : 1, r.ha("--strict")};
@@ -86,5 +87,8 @@ int comando_compile(const std::vector<std::string>& argomenti, piattaforma& p, s
         case esito_percorso::completo: break;
     }
     for (const std::string& scritto : scritti) out << "wrote " << scritto << '\n';
-    return risultato.registro.codice_errore != 0 || (a.rigoroso && !c.avvisi.empty()) ? uscita_problemi : uscita_ok;
+    // A source the compile ignores whole is an error for the author, though the compile records no code.
+    const bool ignorato = std::any_of(c.avvisi.begin(), c.avvisi.end(), [](const diagnosi& d) { return d.errore(); });
+    return risultato.registro.codice_errore != 0 || ignorato || (a.rigoroso && !c.avvisi.empty()) ? uscita_problemi
+                                                                                                  : uscita_ok;
 }

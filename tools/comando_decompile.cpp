@@ -17,7 +17,7 @@ std::string file_esistente(piattaforma& p, const std::string& percorso) {
 // The two sources back from a compiled scenario's files, checked by
 // compiling them: status 0 when every byte comes back, 2 when some do not.
 int comando_decompile(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err) {
-    const riga_comando r = analizza_argomenti(argomenti, {"--route", "--train", "--dir", "--out"}, {"--force"});
+    const riga_comando r = analizza_argomenti(argomenti, "decompile");
     if (!r.posizionali.empty()) throw errore_uso("decompile takes its files as options, not " + r.posizionali.front());
     const std::string& nome_percorso = r.richiesto("--route");
     const std::string& numero_treno = r.richiesto("--train");

@@ -280,7 +280,7 @@ void json_planimetria(const std::string& percorso, const planimetria_percorso& p
 }  // namespace
 
 int comando_dump(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream&) {
-    const riga_comando r = analizza_argomenti(argomenti, {}, {"--json", "--all"});
+    const riga_comando r = analizza_argomenti(argomenti, "dump");
     if (r.posizionali.size() != 1) throw errore_uso("dump takes one file");
     const std::string& percorso = r.posizionali.front();
     const bool json = r.ha("--json");

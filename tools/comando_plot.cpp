@@ -11,7 +11,7 @@
 #include "plot/pittore.h"
 
 int comando_plot(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err) {
-    const riga_comando r = analizza_argomenti(argomenti, {"--route", "--train", "--dir", "--out"}, {});
+    const riga_comando r = analizza_argomenti(argomenti, "plot");
     if (!r.posizionali.empty()) throw errore_uso("plot takes its files as options, not " + r.posizionali.front());
     const std::string& nome_percorso = r.richiesto("--route");
     const std::string& numero_treno = r.richiesto("--train");

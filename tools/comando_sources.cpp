@@ -8,7 +8,7 @@
 // The embedded scenario's two source files, as the builder writes them: a
 // scenario that compiles, to start a new one from.
 int comando_sources(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err) {
-    const riga_comando r = analizza_argomenti(argomenti, {"--out"}, {"--force"});
+    const riga_comando r = analizza_argomenti(argomenti, "sources");
     if (!r.posizionali.empty()) throw errore_uso("sources takes no file: " + r.posizionali.front());
     const std::string cartella = r.valore("--out", ".");
     const nomi_file nomi = nomi_scenario(nome_percorso_incorporato, numero_treno_incorporato);

@@ -37,7 +37,7 @@ std::string nome_in_cartella(const std::string& percorso) {
 
 int comando_view(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err) {
     const riga_comando r =
-        analizza_argomenti(argomenti, {"--route", "--train", "--dir", "--out", "--line", "--train-source"}, {});
+        analizza_argomenti(argomenti, "view");
     if (!r.posizionali.empty()) throw errore_uso("view takes its files as options, not " + r.posizionali.front());
     const std::string& nome_percorso = r.richiesto("--route");
     const std::string& numero_treno = r.richiesto("--train");

@@ -137,7 +137,7 @@ private:
 
 int comando_watch(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err) {
     const riga_comando r =
-        analizza_argomenti(argomenti, {"--line", "--train-source", "--route", "--train", "--out"}, {});
+        analizza_argomenti(argomenti, "watch");
     if (!r.posizionali.empty()) throw errore_uso("watch takes its files as options, not " + r.posizionali.front());
     osservazione o{r.richiesto("--line"),
                    r.richiesto("--train-source"),

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <span>
 #include <system_error>
 
 #include "comandi.h"
 #include "files/nomi_file.h"
 #include "files/sostituzione_file.h"
+#include "files/windows1252.h"
 #include "platform/percorso_utf8.h"
 #include "platform/stati_uscita.h"
 #include "json.h"
@@ -18,31 +20,109 @@ namespace {
 
 constexpr std::size_t lunghezza_massima_nome = 64;
 
+// One option of a command: its name, the word for its value (none: the
+// option stands alone) and one line saying what it does.
+struct opzione_comando {
+    std::string_view nome;
+    std::string_view valore;
+    std::string_view spiegazione;
+};
+
+// Every command once: its usage line, what it does, its options and an example.
 struct uso_comando {
     std::string_view nome;
     std::string_view riga;
+    std::string_view descrizione;
+    std::span<const opzione_comando> opzioni;
+    std::string_view esempio;
 };
+
+using o = opzione_comando;
+constexpr o sorgenti[] = {{"--line", "FILE", "the line source"}, {"--train-source", "FILE", "the train source"}};
+constexpr o nomi_obbligatori[] = {{"--route", "NAME", "the route name (1 to 64 ASCII letters, digits, '_', '-', '.')"},
+                                  {"--train", "NUMBER", "the train number (the same characters)"}};
+
+constexpr o opzioni_sources[] = {
+    {"--out", "DIR", "the folder to write them in, made when missing (default: the current folder)"},
+    {"--force", "", "replace sources that stand there already"}};
+constexpr o opzioni_compile[] = {
+    sorgenti[0], sorgenti[1], nomi_obbligatori[0], nomi_obbligatori[1],
+    {"--out", "DIR", "the folder for the three files, made when missing (default: the current folder)"},
+    {"--no-plan", "", "leave the plan file NAME_linea.dat out"},
+    {"--strict", "", "exit with status 2 on a warning too"}};
+constexpr o opzioni_check[] = {
+    sorgenti[0], sorgenti[1],
+    {"--route", "NAME", "the route name the stamps are computed from (default: check)"},
+    {"--train", "NUMBER", "the train number the stamps are computed from (default: 0)"},
+    {"--strict", "", "exit with status 2 on a warning too"},
+    {"--json", "", "print the problems as JSON, with their lines, columns, codes and names"}};
+constexpr o opzioni_dump[] = {{"--json", "", "the whole file as JSON, with the model's field names"},
+                              {"--all", "", "every record, cell and plan metre, not only those that hold anything"}};
+constexpr o cartella_compilata = {"--dir", "DIR", "the folder of the compiled files (default: the current folder)"};
+constexpr o opzioni_plot[] = {nomi_obbligatori[0], nomi_obbligatori[1], cartella_compilata,
+                              {"--out", "FILE.svg", "the picture to write (default: DIR/NAME_NUMBER.svg)"}};
+constexpr o opzioni_view[] = {nomi_obbligatori[0],
+                              nomi_obbligatori[1],
+                              cartella_compilata,
+                              {"--line", "FILE", "the line source, to compile in memory instead"},
+                              {"--train-source", "FILE", "the train source, to compile in memory instead"},
+                              {"--out", "FILE.html", "the page to write (default: NAME_NUMBER.html)"}};
+constexpr o opzioni_watch[] = {
+    sorgenti[0], sorgenti[1], nomi_obbligatori[0], nomi_obbligatori[1],
+    {"--out", "DIR", "the folder for the files, the page and its data, made when missing (default: the current folder)"}};
+constexpr o opzioni_decompile[] = {
+    nomi_obbligatori[0], nomi_obbligatori[1], cartella_compilata,
+    {"--out", "DIR", "the folder to write the sources in, made when missing (default: the current folder)"},
+    {"--force", "", "replace sources that stand there already"}};
 
 // Every option also takes the form --option=value; after "--" nothing is an option.
 constexpr uso_comando usi[] = {
-    {"sources", "  scenario_tool sources [--out DIR] [--force]\n"},
+    {"sources", "  scenario_tool sources [--out DIR] [--force]\n",
+     "Writes the embedded scenario's line and train sources, byte for byte as the builder writes them.",
+     opzioni_sources, "scenario_tool sources --out myroute"},
     {"compile",
      "  scenario_tool compile --line FILE --train-source FILE --route NAME --train NUMBER [--out DIR] [--no-plan]"
-     " [--strict]\n"},
+     " [--strict]\n",
+     "Compiles the two sources into the plan NAME_linea.dat, the record table NAME_NUMBER.sim and the cell track "
+     "NAME_NUMBER.dat, and prints each problem at its row. Status: 0 none, 2 an error (the files are written), 3 a "
+     "reserved header field taken (no file), 1 a file or name problem or no cells.",
+     opzioni_compile,
+     "scenario_tool compile --line Valdesca_Morlano_linea.txt --train-source Valdesca_Morlano_52816-.txt "
+     "--route Colle --train 4021 --out out"},
     {"check",
-     "  scenario_tool check --line FILE --train-source FILE [--route NAME --train NUMBER] [--strict] [--json]\n"},
-    {"dump", "  scenario_tool dump FILE [--json] [--all]\n"},
-    {"plot", "  scenario_tool plot --route NAME --train NUMBER [--dir DIR] [--out FILE.svg]\n"},
+     "  scenario_tool check --line FILE --train-source FILE [--route NAME --train NUMBER] [--strict] [--json]\n",
+     "Lists every error and warning of both sources in one run and writes no file. Status: 0 none, 2 an error, "
+     "1 a file or name problem or no cells.",
+     opzioni_check, "scenario_tool check --line Valdesca_Morlano_linea.txt --train-source Valdesca_Morlano_52816-.txt"},
+    {"dump", "  scenario_tool dump FILE [--json] [--all]\n",
+     "Shows a compiled file, its kind told by its name: NAME_linea.dat the plan, .sim the record table, any other "
+     ".dat the cell track.",
+     opzioni_dump, "scenario_tool dump out/Colle_4021.dat"},
+    {"plot", "  scenario_tool plot --route NAME --train NUMBER [--dir DIR] [--out FILE.svg]\n",
+     "Draws the compiled route as one SVG picture: the plan, and gradient, speeds, stations, signals, restrictions, "
+     "abatement points and mountains against the distance.",
+     opzioni_plot, "scenario_tool plot --route Colle --train 4021 --dir out"},
     {"view",
      "  scenario_tool view --route NAME --train NUMBER [--dir DIR | --line FILE --train-source FILE]"
-     " [--out FILE.html]\n"},
-    {"watch", "  scenario_tool watch --line FILE --train-source FILE --route NAME --train NUMBER [--out DIR]\n"},
-    {"decompile", "  scenario_tool decompile --route NAME --train NUMBER [--dir DIR] [--out DIR] [--force]\n"},
+     " [--out FILE.html]\n",
+     "Writes one HTML page of the whole route that works opened from disk: every lane on one distance axis, "
+     "zoom, pan and every object's values under the pointer.",
+     opzioni_view, "scenario_tool view --route Colle --train 4021 --dir out"},
+    {"watch", "  scenario_tool watch --line FILE --train-source FILE --route NAME --train NUMBER [--out DIR]\n",
+     "Compiles the sources on every change, prints the diagnostics and rewrites the files and the viewer's page, "
+     "which redraws by itself. Ctrl-C ends it.",
+     opzioni_watch,
+     "scenario_tool watch --line Valdesca_Morlano_linea.txt --train-source Valdesca_Morlano_52816-.txt "
+     "--route Colle --train 4021 --out out"},
+    {"decompile", "  scenario_tool decompile --route NAME --train NUMBER [--dir DIR] [--out DIR] [--force]\n",
+     "Writes the line and train sources that compile into the same files byte for byte, and proves it; status 2 "
+     "when files hold what no source can give.",
+     opzioni_decompile, "scenario_tool decompile --route Colle --train 4021 --dir out --out edit"},
 };
 
-void scrivi_uso(std::ostream& o) {
-    o << "usage:\n";
-    for (const uso_comando& u : usi) o << u.riga;
+void scrivi_uso(std::ostream& out) {
+    out << "usage:\n";
+    for (const uso_comando& u : usi) out << u.riga;
 }
 
 // The usage of the command asked for, or null for an unknown command.
@@ -50,6 +130,42 @@ const uso_comando* uso_di(std::string_view comando) {
     for (const uso_comando& u : usi)
         if (u.nome == comando) return &u;
     return nullptr;
+}
+
+// A text in lines of at most 78 characters, broken at blanks.
+std::string a_capo(std::string_view testo) {
+    constexpr std::size_t larghezza = 78;
+    std::string righe;
+    std::size_t riga = 0;
+    for (std::size_t i = 0; i < testo.size();) {
+        const std::size_t fine = std::min(testo.find(' ', i), testo.size());
+        const std::string_view parola = testo.substr(i, fine - i);
+        if (riga > 0 && riga + 1 + parola.size() > larghezza) {
+            righe += '\n';
+            riga = 0;
+        } else if (riga > 0) {
+            righe += ' ';
+            ++riga;
+        }
+        righe += parola;
+        riga += parola.size();
+        i = fine + 1;
+    }
+    return righe;
+}
+
+// A command's own help: usage, what it does, each option on a line, an example.
+void scrivi_aiuto(const uso_comando& u, std::ostream& out) {
+    out << "usage:\n" << u.riga << '\n' << a_capo(u.descrizione) << "\n\noptions:\n";
+    std::vector<std::string> nomi;
+    std::size_t larghezza = 0;
+    for (const opzione_comando& op : u.opzioni) {
+        nomi.push_back(std::string(op.nome) + (op.valore.empty() ? "" : " " + std::string(op.valore)));
+        larghezza = std::max(larghezza, nomi.back().size());
+    }
+    for (std::size_t i = 0; i < nomi.size(); ++i)
+        out << "  " << nomi[i] << std::string(larghezza - nomi[i].size() + 2, ' ') << u.opzioni[i].spiegazione << '\n';
+    out << "\nexample:\n  " << u.esempio << '\n';
 }
 
 // Whether the arguments ask for the command's usage rather than for the command.
@@ -72,11 +188,16 @@ std::optional<std::string> controlla_nome(const std::string& nome, const char* c
     if (nome.size() > lunghezza_massima_nome)
         return chi + " has " + std::to_string(nome.size()) + " characters; at most 64 are allowed";
     if (nome.front() == '.') return chi + " begins with '.'";
-    for (char c : nome) {
+    for (std::size_t i = 0; i < nome.size(); ++i) {
+        const char c = nome[i];
         if (carattere_ammesso(c)) continue;
         const auto u = static_cast<unsigned char>(c);
-        const std::string mostrato = u >= 0x20 && u < 0x7F ? std::string("'") + c + "'" : "byte " + std::to_string(u);
-        return chi + " holds " + mostrato + "; only ASCII letters, digits, '_', '-' and '.' are allowed";
+        std::string mostrato = u >= 0x20 && u < 0x7F ? std::string("'") + c + "'" : "byte " + std::to_string(u);
+        if (const std::size_t n = lunghezza_utf8(std::string_view(nome).substr(i)); n > 1)
+            mostrato = "'" + nome.substr(i, n) + "', a letter outside ASCII";
+        return chi + " holds " + mostrato + "; the " + che +
+               " becomes part of the scenario's file names and of its record table, which must read the same on "
+               "every system, so only ASCII letters, digits, '_', '-' and '.' are allowed";
     }
     return std::nullopt;
 }
@@ -94,10 +215,13 @@ std::string riga_comando::valore(std::string_view opzione, std::string predefini
     return it == valori.end() ? predefinito : it->second;
 }
 
-riga_comando analizza_argomenti(const std::vector<std::string>& argomenti, std::initializer_list<std::string_view> con_valore,
-                                std::initializer_list<std::string_view> senza_valore) {
-    auto tra = [](std::initializer_list<std::string_view> elenco, const std::string& a) {
-        return std::find(elenco.begin(), elenco.end(), a) != elenco.end();
+riga_comando analizza_argomenti(const std::vector<std::string>& argomenti, std::string_view comando) {
+    const std::span<const opzione_comando> opzioni = uso_di(comando)->opzioni;
+    // The option of that name: with a value or standing alone.
+    const auto di = [&](const std::string& a, bool con_valore) {
+        return std::any_of(opzioni.begin(), opzioni.end(), [&](const opzione_comando& op) {
+            return op.nome == a && op.valore.empty() != con_valore;
+        });
     };
     riga_comando r;
     for (std::size_t i = 0; i < argomenti.size(); ++i) {
@@ -110,13 +234,13 @@ riga_comando analizza_argomenti(const std::vector<std::string>& argomenti, std::
         const std::size_t uguale = a.find('=');
         if (a.rfind("--", 0) == 0 && uguale != std::string::npos) {
             const std::string nome = a.substr(0, uguale);
-            if (tra(senza_valore, nome)) throw errore_uso(nome + " takes no value");
-            if (!tra(con_valore, nome)) throw errore_uso("unknown option " + nome);
+            if (di(nome, false)) throw errore_uso(nome + " takes no value");
+            if (!di(nome, true)) throw errore_uso("unknown option " + nome);
             if (!r.valori.emplace(nome, a.substr(uguale + 1)).second) throw errore_uso(nome + " is given twice");
-        } else if (tra(con_valore, a)) {
+        } else if (di(a, true)) {
             if (i + 1 >= argomenti.size()) throw errore_uso(a + " needs a value");
             if (!r.valori.emplace(a, argomenti[++i]).second) throw errore_uso(a + " is given twice");
-        } else if (tra(senza_valore, a)) {
+        } else if (di(a, false)) {
             if (!r.segnali.insert(a).second) throw errore_uso(a + " is given twice");
         } else if (a.size() > 1 && a.front() == '-') {
             throw errore_uso("unknown option " + a);
@@ -202,7 +326,7 @@ int esegui_comando(const std::vector<std::string>& argomenti, piattaforma& p, st
     const std::string& comando = argomenti.front();
     const std::vector<std::string> resto(argomenti.begin() + 1, argomenti.end());
     if (const uso_comando* u = uso_di(comando); u && chiede_aiuto(resto)) {
-        out << "usage:\n" << u->riga;
+        scrivi_aiuto(*u, out);
         return uscita_ok;
     }
     try {

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <span>
 
 #include "authoring/righe_lette.h"
+#include "language/decodifica.h"
+#include "model/codifiche.h"
+#include "model/conversioni.h"
 #include "files/windows1252.h"
 #include "model/arrotondamento.h"
 #include "reader/ascii.h"
@@ -18,13 +23,14 @@ struct voce_avviso {
     tipo_avviso tipo;
     std::string_view nome;
     std::string_view descrizione;
+    bool errore = false;  // a file the compile ignores whole
 };
 
 constexpr voce_avviso tabella_avvisi[] = {
     {tipo_avviso::chiave_sconosciuta, "unknown-key", "a field in key position matches no key of its file, so the row is ignored"},
     {tipo_avviso::chiave_altro_file, "wrong-file", "a row of the other source file, which this file ignores"},
     {tipo_avviso::maiuscole, "key-case", "a key that the reader compares in exact letter case is written with capitals"},
-    {tipo_avviso::senza_generale, "no-general", "the train source has no [generale] section, so none of its rows is read"},
+    {tipo_avviso::senza_generale, "no-general", "the train source is empty or has no [generale] section, so none of its rows is read", true},
     {tipo_avviso::fuori_ordine, "out-of-order", "a gradient, speed limit or adhesion row before an earlier position undoes part of the profile"},
     {tipo_avviso::oltre_la_fine, "past-route-end", "a position past the route's end, in the spare cells beyond it"},
     {tipo_avviso::posizione_negativa, "negative-position", "a position before the route's start"},
@@ -32,9 +38,18 @@ constexpr voce_avviso tabella_avvisi[] = {
     {tipo_avviso::riga_spezzata, "row-over-lines", "a row whose fields run over several lines"},
     {tipo_avviso::nome_numerico, "numeric-name", "a station name that is a plain number"},
     {tipo_avviso::marche_perse, "marks-dropped", "code-repetition marks that would fall before cell 0 and are dropped"},
-    {tipo_avviso::tempo_oltre_59, "time-over-59", "a clock or station time with minutes or seconds above 59"},
+    {tipo_avviso::tempo_oltre_59, "time-over-59", "a clock or station time with hours above 23 or minutes or seconds above 59"},
     {tipo_avviso::utf8, "utf8", "a source saved as UTF-8, whose accented letters are stored byte for byte"},
-    {tipo_avviso::utf16, "utf16", "a source saved as UTF-16, which the reader cannot read"},
+    {tipo_avviso::utf16, "utf16", "a source saved as UTF-16, which the reader cannot read", true},
+    {tipo_avviso::valore_ridotto, "value-wraps", "a value that its field cannot hold, so that the files keep another"},
+    {tipo_avviso::velocita_arrotondata, "speed-rounded", "a speed stored in steps of 5 km/h that is not a multiple of 5"},
+    {tipo_avviso::al_contrario, "backwards", "a stretch whose end comes before its start"},
+    {tipo_avviso::montagna_tipo_zero, "mountain-kind-0", "a mountain row of kind 0, which its cells read as no mountain"},
+    {tipo_avviso::lato_curva, "curve-side", "a curve key whose side is not the letter d or s after \"curva\", or turns left for an s elsewhere"},
+    {tipo_avviso::non_piu_lento, "not-slower", "a speed restriction no slower than the line speed where it starts"},
+    {tipo_avviso::tempo_indietro, "time-backwards", "a station time earlier than that of a station before it"},
+    {tipo_avviso::marche_sovrascritte, "marks-overwritten", "code-repetition marks written over another row's marks"},
+    {tipo_avviso::nome_vuoto, "empty-name", "a station without a name"},
 };
 
 const voce_avviso& voce_di(tipo_avviso tipo) {
@@ -111,8 +126,9 @@ public:
         std::sort(con_problema_.begin(), con_problema_.end());
     }
 
-    void aggiungi(tipo_avviso tipo, file_sorgente f, std::int64_t riga, std::string messaggio) {
-        elenco.push_back({tipo, f, riga, std::move(messaggio)});
+    void aggiungi(tipo_avviso tipo, file_sorgente f, std::int64_t riga, std::string messaggio,
+                  std::string_view campo = {}) {
+        elenco.push_back({tipo, f, riga, std::move(messaggio), campo});
     }
     bool con_problema(const riga_letta& r) const {
         return std::binary_search(con_problema_.begin(), con_problema_.end(),
@@ -226,7 +242,7 @@ void ordine_e_posizioni(raccolta& r, const righe_file& righe) {
         if (riempie == in_avanti::nessuno) continue;
         precedente& prima = precedenti.at(static_cast<std::size_t>(riempie));
         const std::int64_t cella = indice_cella(*p, *scostamento_cella(tipo->tipo));
-        if (prima.riga && cella > 0 && cella <= prima.cella)
+        if (prima.riga && cella <= prima.cella)
             r.aggiungi(tipo_avviso::fuori_ordine, riga.file, riga.riga(),
                        "this " + std::string(tipo->nome) + " row at " + std::to_string(*p) +
                            " m comes after the one at " + std::to_string(*prima.riga->valore(1)) + " m (" +
@@ -250,11 +266,21 @@ void frazioni(raccolta& r, file_sorgente f, const traccia_campi& traccia) {
     }
 }
 
-void tempo(raccolta& r, const riga_letta& riga, std::size_t campo, const char* che, const char* successiva) {
+void tempo(raccolta& r, const riga_letta& riga, std::size_t campo, const std::string& che, std::int64_t massimo,
+           const char* successiva) {
     auto v = riga.valore(campo);
-    if (v && *v > 59)
+    if (v && *v > massimo)
         r.aggiungi(tipo_avviso::tempo_oltre_59, riga.file, riga.riga(),
-                   std::string(che) + " are " + std::to_string(*v) + "; above 59 they run into the next " + successiva);
+                   che + " are " + std::to_string(*v) + "; above " + std::to_string(massimo) +
+                       " they run into the next " + successiva,
+                   riga.campi[campo].testo);
+}
+
+// A time's hours, minutes and seconds, from the field of its hours.
+void tempi(raccolta& r, const riga_letta& riga, std::size_t ore, const char* di) {
+    tempo(r, riga, ore, std::string(di) + " hours", 23, "day");
+    tempo(r, riga, ore + 1, std::string(di) + " minutes", 59, "hour");
+    tempo(r, riga, ore + 2, std::string(di) + " seconds", 59, "minute");
 }
 
 // Signals near the start, station rows and clocks: what their fields say.
@@ -264,12 +290,10 @@ void righe_treno(raccolta& r, const righe_file& righe) {
         const tipo_lingua* tipo = tipo_di(riga, 1);
         if (!tipo) continue;
         if (tipo->tipo == tipo_riga::orologio) {
-            tempo(r, riga, 2, "the clock's minutes", "hour");
-            tempo(r, riga, 3, "the clock's seconds", "minute");
+            tempi(r, riga, 1, "the clock's");
         }
         if (tipo->tipo == tipo_riga::stazione && riga.campi.size() == campi_stazione) {
-            tempo(r, riga, 15, "the station's minutes", "hour");
-            tempo(r, riga, 16, "the station's seconds", "minute");
+            tempi(r, riga, 14, "the station's");
             const std::string_view nome = riga.campi.back().testo;
             if (numerico(nome))
                 r.aggiungi(tipo_avviso::nome_numerico, riga.file, riga.riga(),
@@ -285,6 +309,237 @@ void righe_treno(raccolta& r, const righe_file& righe) {
                            std::to_string(perse) + " of the signal's 4 code-repetition marks would fall before cell 0 "
                                                    "and were dropped");
         }
+    }
+}
+
+// --- what the values become --------------------------------------------------
+
+// A row whose every value was read as a number (a text field aside): its
+// values, else nothing.
+std::optional<std::vector<std::int64_t>> valori_di(const riga_letta& riga, const tipo_lingua& t) {
+    if (riga.campi.size() != 1 + t.campi.size()) return std::nullopt;
+    std::vector<std::int64_t> v;
+    for (std::size_t i = 0; i < t.campi.size(); ++i) {
+        if (t.campi[i].come == conversione::testo) {
+            v.push_back(0);
+            continue;
+        }
+        const auto n = riga.valore(i + 1);
+        if (!n) return std::nullopt;
+        v.push_back(*n);
+    }
+    return v;
+}
+
+std::string con_unita(std::int64_t v, const campo_lingua& c) {
+    return std::to_string(v) + (c.unita.empty() || c.unita == "m" ? "" : " " + std::string(c.unita));
+}
+
+bool dentro(std::int64_t v, const campo_lingua& c) { return v >= c.minimo && v <= c.massimo; }
+
+// Values that come back from the files as other values: kept to their low
+// bits, spilled into a neighbour, or a speed rounded to steps of 5. The
+// values written out of their field come first; a neighbour they spill into
+// follows.
+void valori_memorizzati(raccolta& r, const riga_letta& riga, const tipo_lingua& t) {
+    const auto scritti = valori_di(riga, t);
+    if (!scritti) return;
+    const std::vector<std::int64_t> tornano = valori_come_tornano(t.tipo, *scritti);
+    std::string fuori, travasati, arrotondati;
+    std::string_view campo_fuori, campo_arrotondato;
+    const auto aggiungi = [](std::string& a, const std::string& frase) { a += (a.empty() ? "" : "; ") + frase; };
+    for (std::size_t i = 0; i < tornano.size(); ++i) {
+        const std::int64_t w = (*scritti)[i], s = tornano[i];
+        if (w == s) continue;
+        const campo_lingua& c = t.campi[i];
+        const std::string nome = "the " + std::string(c.etichetta) + " ";
+        const std::string_view testo = riga.campi[i + 1].testo;
+        const bool in_passi_di_5 = w % 5 != 0 && s == 5 * static_cast<std::int64_t>(arrotonda(static_cast<double>(w) / 5.0));
+        if (c.unita == "km/h" && dentro(w, c) && in_passi_di_5) {
+            aggiungi(arrotondati, nome + con_unita(w, c) + " is stored as " + con_unita(s, c) + ", in steps of 5");
+            if (campo_arrotondato.empty()) campo_arrotondato = testo;
+        } else if (dentro(w, c)) {
+            aggiungi(travasati, "so " + nome + std::to_string(w) + " is stored as " + std::to_string(s));
+        } else {
+            const std::string misura = c.massimo - c.minimo == 255 ? "its byte" : "its field";
+            aggiungi(fuori, nome + std::to_string(w) + " does not fit " + misura + " (" + std::to_string(c.minimo) +
+                                " to " + std::to_string(c.massimo) + "): it is stored as " + std::to_string(s));
+            if (campo_fuori.empty()) campo_fuori = testo;
+        }
+    }
+    if (!fuori.empty())
+        r.aggiungi(tipo_avviso::valore_ridotto, riga.file, riga.riga(), fuori + (travasati.empty() ? "" : "; " + travasati),
+                   campo_fuori);
+    if (!arrotondati.empty())
+        r.aggiungi(tipo_avviso::velocita_arrotondata, riga.file, riga.riga(), arrotondati, campo_arrotondato);
+}
+
+// Stretches that end before they start, mountains of kind 0, curves without
+// a side: rows the compile reads without complaint that do not do what
+// they say.
+void forme_delle_righe(raccolta& r, const riga_letta& riga, const tipo_lingua& t,
+                       std::optional<std::int64_t>& fine_montagna_precedente) {
+    const auto v = valori_di(riga, t);
+    if (!v) return;
+    switch (t.tipo) {
+        case tipo_riga::montagna: {
+            const std::int64_t inizio = (*v)[0], fine = (*v)[1];
+            if (fine < inizio)
+                r.aggiungi(tipo_avviso::al_contrario, riga.file, riga.riga(),
+                           "the mountain ends at " + std::to_string(fine) + " m, before it starts at " +
+                               std::to_string(inizio) + " m: it marks no cell",
+                           riga.campi[2].testo);
+            // Within 150 m of the previous end the compile makes it kind 3 whatever it says.
+            const bool diventa_tre = fine_montagna_precedente && inizio - *fine_montagna_precedente <= 150;
+            if (codifica_montagna((*v)[2]).tipo == 0 && !diventa_tre)
+                r.aggiungi(tipo_avviso::montagna_tipo_zero, riga.file, riga.riga(),
+                           "the mountain's kind is 0: its cells say \"no mountain\"", riga.campi[3].testo);
+            fine_montagna_precedente = fine;
+            break;
+        }
+        case tipo_riga::curva: {
+            if ((*v)[1] < 0)
+                r.aggiungi(tipo_avviso::al_contrario, riga.file, riga.riga(),
+                           "the curve's length " + std::to_string((*v)[1]) + " is negative: nothing of the plan curves",
+                           riga.campi[2].testo);
+            const std::string chiave = minuscolo_ascii(riga.chiave().testo);
+            const std::size_t dopo = chiave.find("curva") + 5;
+            const char lato = dopo < chiave.size() ? chiave[dopo] : '\0';
+            if (lato != 'd' && lato != 's')
+                r.aggiungi(tipo_avviso::lato_curva, riga.file, riga.riga(),
+                           tra_virgolette(riga.chiave().testo) + " has no side letter (d or s) right after \"curva\": it "
+                           "turns " + (chiave.find('s') != std::string::npos ? "left, for the s it holds elsewhere" : "right"),
+                           riga.chiave().testo);
+            else if (lato == 'd' && chiave.find('s') != std::string::npos)
+                r.aggiungi(tipo_avviso::lato_curva, riga.file, riga.riga(),
+                           tra_virgolette(riga.chiave().testo) +
+                               " turns left: a curve key that holds an s anywhere turns left, d or not",
+                           riga.chiave().testo);
+            break;
+        }
+        case tipo_riga::rallentamento:
+            if ((*v)[2] < 0)
+                r.aggiungi(tipo_avviso::al_contrario, riga.file, riga.riga(),
+                           "the speed restriction's length " + std::to_string((*v)[2]) +
+                               " m is negative: its end cell comes before its start",
+                           riga.campi[3].testo);
+            break;
+        default: break;
+    }
+}
+
+// A restriction no slower than the line speed in force where it starts.
+void rallentamento_non_piu_lento(raccolta& r, const riga_letta& riga, const tipo_lingua& t) {
+    const auto v = valori_di(riga, t);
+    if (!v || r.con_problema(riga)) return;
+    const std::int64_t inizio = celle_del_rallentamento((*v)[0], (*v)[2]).inizio;
+    if (!r.s().nelle_celle(inizio)) return;
+    const std::int64_t linea = decodifica_velocita(r.s().cella_a(inizio).velocita);
+    // 0 is a stretch no speed row has reached: nothing to compare with.
+    if (linea > 0 && (*v)[1] >= linea)
+        r.aggiungi(tipo_avviso::non_piu_lento, riga.file, riga.riga(),
+                   "the speed restriction of " + std::to_string((*v)[1]) + " km/h is not below the line speed of " +
+                       std::to_string(linea) + " km/h where it starts",
+                   riga.campi[2].testo);
+}
+
+std::string orario_testo(std::int64_t t) {
+    const ore_minuti_secondi o = decodifica_orario(t);
+    const auto due_cifre = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    return std::to_string(o.ore) + ":" + due_cifre(o.minuti) + ":" + due_cifre(o.secondi);
+}
+
+// A station as a message names it: "MORLANO (T.txt:20)", or its row alone.
+std::string nome_e_riga(const raccolta& r, const riga_letta& stazione) {
+    const std::string_view nome = stazione.campi.back().testo;
+    return nome.empty() ? r.dove(stazione) : windows1252_a_utf8(nome) + " (" + r.dove(stazione) + ")";
+}
+
+// Station times that go back along the route (more than 12 hours back is
+// a run past midnight), and stations without a name.
+void stazioni_in_ordine(raccolta& r, const righe_file& righe) {
+    struct orario_stazione {
+        std::int64_t posizione, ora;
+        riga_letta riga;
+    };
+    std::vector<orario_stazione> orari;
+    for (const riga_letta& riga : righe) {
+        const tipo_lingua* t = tipo_di(riga, 1);
+        if (!t || t->tipo != tipo_riga::stazione || riga.campi.size() != 1 + t->campi.size()) continue;
+        if (riga.campi.back().testo.empty())
+            r.aggiungi(tipo_avviso::nome_vuoto, riga.file, riga.riga(), "the station has no name", riga.campi.back().testo);
+        const auto p = riga.valore(1), h = riga.valore(14), m = riga.valore(15), s = riga.valore(16);
+        if (p && h && m && s && (*h != 0 || *m != 0 || *s != 0)) orari.push_back({*p, codifica_orario(*h, *m, *s), riga});
+    }
+    std::stable_sort(orari.begin(), orari.end(), [](const auto& a, const auto& b) { return a.posizione < b.posizione; });
+    constexpr std::int64_t mezza_giornata = 12 * 3600;
+    for (std::size_t i = 1; i < orari.size(); ++i) {
+        const orario_stazione &prima = orari[i - 1], &questa = orari[i];
+        if (questa.ora < prima.ora && prima.ora - questa.ora <= mezza_giornata)
+            r.aggiungi(tipo_avviso::tempo_indietro, questa.riga.file, questa.riga.riga(),
+                       "the station's time " + orario_testo(questa.ora) + " is earlier than " +
+                           orario_testo(prima.ora) + " at " + nome_e_riga(r, prima.riga) +
+                           ", a station before it on the route",
+                       questa.riga.campi[14].testo);
+    }
+}
+
+// Code-repetition marks written over another row's marks, in the order the
+// train half writes them: a signal's, and a stopping station's approach.
+void marche_sovrapposte(raccolta& r, const righe_file& righe) {
+    std::map<std::int64_t, std::pair<std::int64_t, riga_letta>> marche;  // cell -> value, row
+    std::size_t slot = 0;
+    for (const riga_letta& riga : righe) {
+        const tipo_lingua* t = tipo_di(riga, 1);
+        if (!t || r.con_problema(riga)) {
+            if (t && t->tipo == tipo_riga::stazione) ++slot;
+            continue;
+        }
+        std::vector<std::pair<std::int64_t, std::int64_t>> scritte;  // cell, value
+        if (t->tipo == tipo_riga::segnale) {
+            const auto v = valori_di(riga, *t);
+            if (!v) continue;
+            const std::int64_t cella = indice_cella((*v)[0], *scostamento_cella(tipo_riga::segnale));
+            for (int b = 1; b <= 4; ++b)
+                scritte.emplace_back(cella - 2 * b, basso_byte(codifica_marca_segnale(codice_aspetto((*v)[1], (*v)[6]), b)));
+        } else if (t->tipo == tipo_riga::stazione) {
+            ++slot;
+            if (slot >= r.s().voci.size()) continue;
+            const voce& v = r.s().voci[slot];
+            if (v.categoria >= 25 || v.categoria == 5 || v.categoria == 6) continue;
+            for (int i = 1; i <= 4; ++i)
+                if (const double f = marca_della_stazione(v.fine_tratto, i); f > 1)
+                    scritte.emplace_back(static_cast<std::int64_t>(arrotonda(f)), codifica_marca_stazione(i));
+        } else {
+            continue;
+        }
+        std::vector<riga_letta> coperte;
+        for (const auto& [cella, valore] : scritte) {
+            if (cella < 0) continue;
+            const auto prima = marche.find(cella);
+            if (prima != marche.end() && prima->second.first != valore &&
+                std::none_of(coperte.begin(), coperte.end(), [&](const riga_letta& c) { return c.stessa(prima->second.second); }))
+                coperte.push_back(prima->second.second);
+            marche.insert_or_assign(cella, std::pair(valore, riga));
+        }
+        for (const riga_letta& c : coperte) {
+            const tipo_lingua* di = tipo_di(c, 1);
+            r.aggiungi(tipo_avviso::marche_sovrascritte, riga.file, riga.riga(),
+                       std::string("its code-repetition marks overwrite those of the ") +
+                           (di && di->tipo == tipo_riga::stazione ? "station's approach" : "signal") + " at " +
+                           r.dove(c));
+        }
+    }
+}
+
+void valori_e_forme(raccolta& r, const righe_file& righe) {
+    std::optional<std::int64_t> fine_montagna;
+    for (const riga_letta& riga : righe) {
+        const tipo_lingua* t = tipo_di(riga, r.s().j);
+        if (!t) continue;
+        valori_memorizzati(r, riga, *t);
+        forme_delle_righe(r, riga, *t, fine_montagna);
+        if (t->tipo == tipo_riga::rallentamento) rallentamento_non_piu_lento(r, riga, *t);
     }
 }
 
@@ -328,6 +583,10 @@ std::size_t primo_alto(std::string_view t) {
 // The first line holding a byte of 0x80 or above, when every such byte is
 // part of a well-formed UTF-8 sequence.
 std::optional<std::int64_t> riga_utf8(std::string_view t) {
+    // A byte-order mark alone is no text: the reader passes over it with what
+    // stands before "[generale]".
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (t.starts_with(bom)) return riga_utf8(t.substr(bom.size()));
     const std::size_t primo = primo_alto(t);
     if (primo == t.size() || !utf8_valido(t.substr(primo))) return std::nullopt;
     return 1 + std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(primo), '\n');
@@ -335,7 +594,7 @@ std::optional<std::int64_t> riga_utf8(std::string_view t) {
 
 void codifica(raccolta& r, file_sorgente f, std::string_view testo, const traccia_campi& traccia) {
     if (utf16(testo)) {
-        r.aggiungi(tipo_avviso::utf16, f, 1,
+        r.aggiungi(tipo_avviso::utf16, f, 0,
                    "the file is UTF-16 (it begins with a byte-order mark), which the reader cannot read; save it as "
                    "Windows-1252 (\"ANSI\") text");
         return;
@@ -374,6 +633,7 @@ const std::vector<tipo_avviso>& tipi_avviso() {
 
 std::string_view nome_avviso(tipo_avviso tipo) { return voce_di(tipo).nome; }
 std::string_view descrizione_avviso(tipo_avviso tipo) { return voce_di(tipo).descrizione; }
+bool avviso_errore(tipo_avviso tipo) { return voce_di(tipo).errore; }
 
 std::vector<avviso> trova_avvisi(const viste_sorgente& testi, const scenario& s, const registro_problemi& log,
                                  const registro_righe& righe, const righe_dei_file& lette, const nomi_sorgenti& nomi) {
@@ -388,6 +648,11 @@ std::vector<avviso> trova_avvisi(const viste_sorgente& testi, const scenario& s,
         }
         chiavi(r, elenco, s.j);
         ordine_e_posizioni(r, elenco);
+        valori_e_forme(r, elenco);
+        if (f == file_sorgente::treno) {
+            stazioni_in_ordine(r, elenco);
+            marche_sovrapposte(r, elenco);
+        }
         frazioni(r, f, righe.traccia(f));
         righe_spezzate(r, elenco);
     }

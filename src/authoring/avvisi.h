@@ -12,8 +12,9 @@
 #include "model/righe.h"
 
 // The kinds of warning, each named once: a warning is an input that the
-// compile ignores or alters without a problem code. Warnings never change
-// what the compile writes.
+// compile ignores or alters without a problem code. A few kinds are errors
+// for the author though the compile records no code: a whole file it
+// ignores. Neither ever changes what the compile writes.
 enum class tipo_avviso {
     chiave_sconosciuta,
     chiave_altro_file,
@@ -29,6 +30,15 @@ enum class tipo_avviso {
     tempo_oltre_59,
     utf8,
     utf16,
+    valore_ridotto,
+    velocita_arrotondata,
+    al_contrario,
+    montagna_tipo_zero,
+    lato_curva,
+    non_piu_lento,
+    tempo_indietro,
+    marche_sovrascritte,
+    nome_vuoto,
 };
 
 // Every kind, in the order of the table.
@@ -37,6 +47,8 @@ const std::vector<tipo_avviso>& tipi_avviso();
 std::string_view nome_avviso(tipo_avviso tipo);
 // One sentence saying what the kind is about.
 std::string_view descrizione_avviso(tipo_avviso tipo);
+// Whether the kind is an error for the author (a file the compile ignores whole).
+bool avviso_errore(tipo_avviso tipo);
 
 // One warning: the row (or just the file) it is about and what it says.
 struct avviso {
@@ -44,6 +56,7 @@ struct avviso {
     file_sorgente file = file_sorgente::linea;
     std::int64_t riga = 0;  // 0: the whole file
     std::string messaggio;  // UTF-8
+    std::string_view campo; // the field it is about, in the kept source; empty: the row
 };
 
 // The two source texts as they were given to the compile.

@@ -1,13 +1,16 @@
 #include "authoring/diagnosi.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 
 #include "authoring/righe_lette.h"
 #include "files/windows1252.h"
 #include "model/arrotondamento.h"
+#include "model/conversioni.h"
 #include "reader/lettore_campi.h"
 #include "reader/riga.h"
 
@@ -75,22 +78,46 @@ std::optional<cella_contesa> cella_rifiutata(std::int32_t codice, const riga_let
     }
 }
 
-// Which end of a row lies outside the cells, when its start does not.
-std::string fine_fuori(const riga_letta& riga, const scenario& s) {
+std::string con_articolo(std::string_view nome) {
+    return (std::string_view("aeiou").find(nome.front()) != std::string_view::npos ? "an " : "a ") + std::string(nome);
+}
+
+// Why a row lies outside the cells: its start past the last position its
+// kind may have, or an end past the last cell.
+std::string fuori_celle(const riga_letta& riga, const scenario& s) {
     auto p = riga.valore(1);
     const tipo_lingua* tipo = tipo_di(riga, s.j);
-    if (!p || !tipo) return {};
-    if (*p < 0) return "its position lies before the route's start";
-    if (oltre_le_celle(s, *p, tipo->margine)) return {};
+    if (!p || !tipo) return std::string(descrizione_codice(problema_fuori_celle));
+    const std::string soggetto = "the " + std::string(tipo->nome) + " lies outside the route's cells: ";
+    if (*p < 0) return soggetto + "its position lies before the route's start";
+    if (oltre_le_celle(s, *p, tipo->margine))
+        return soggetto + "the last position " + con_articolo(tipo->nome) + " may have is " +
+               std::to_string(ultima_posizione(s, tipo->margine)) + " m";
     const std::string ultima = " (the cells end at " + std::to_string(fine_cella(s.numero_celle)) + " m)";
-    auto fine_a = [&](std::int64_t fine) { return "its end at " + std::to_string(fine) + " m lies past the last cell" + ultima; };
+    auto fine_a = [&](std::int64_t fine) {
+        return soggetto + "its end at " + std::to_string(fine) + " m lies past the last cell" + ultima;
+    };
     if (tipo->tipo == tipo_riga::rallentamento && riga.valore(3)) return fine_a(std::int64_t{*p} + *riga.valore(3));
     if (tipo->tipo == tipo_riga::montagna && riga.valore(2)) return fine_a(*riga.valore(2));
     if (tipo->tipo == tipo_riga::curva && riga.valore(2))
-        return "its end at " + std::to_string(std::int64_t{*p} + *riga.valore(2)) + " m lies past the plan's last metre (" +
-               std::to_string(s.lunghezza_estesa) + " m)";
-    if (tipo->tipo == tipo_riga::stazione) return "its stop cell lies past the last cell" + ultima;
-    return "its fill would run past the last cell" + ultima + "; are the rows in order of position?";
+        return soggetto + "its end at " + std::to_string(std::int64_t{*p} + *riga.valore(2)) +
+               " m lies past the plan's last metre (" + std::to_string(s.lunghezza_estesa) + " m)";
+    if (tipo->tipo == tipo_riga::stazione) return soggetto + "its stop cell lies past the last cell" + ultima;
+    return soggetto + "its fill would run past the last cell" + ultima + "; are the rows in order of position?";
+}
+
+// A row cut short: the field in a number's place begins another row (a key, a section header).
+std::optional<std::string> riga_troncata(const riga_letta& riga, const problema& p, std::int32_t j) {
+    const tipo_lingua* tipo = tipo_di(riga, j);
+    const auto campo = campo_non_numerico(p.dettaglio);
+    if (!tipo || !campo) return std::nullopt;
+    const std::size_t letti = riga.campi.size() - 1;
+    const auto tipi = tipi_del_file(riga.file);
+    const bool chiave = std::any_of(tipi.begin(), tipi.end(), [&](const tipo_lingua& t) { return corrisponde(t, *campo); });
+    if (letti >= tipo->campi.size() || !(chiave || intestazione(*campo))) return std::nullopt;
+    return "the " + std::string(tipo->nome) + " row has " + std::to_string(letti) + " of its " +
+           std::to_string(tipo->campi.size()) + " values; the next field, \"" + windows1252_a_utf8(*campo) +
+           "\", is not a number";
 }
 
 // The kilometric progressive row off the 50 m grid, as written.
@@ -187,8 +214,7 @@ diagnosi errore_di(const contesto& c, const problema& p) {
     }
     switch (p.codice) {
         case problema_fuori_celle:
-            if (riga)
-                if (std::string fine = fine_fuori(*riga, c.s()); !fine.empty()) d.messaggio += ": " + fine;
+            if (riga) d.messaggio = fuori_celle(*riga, c.s());
             return d;
         case problema_stazioni_vicine:
             if (riga) d.messaggio += stazione_precedente(c, *riga);
@@ -211,6 +237,10 @@ diagnosi errore_di(const contesto& c, const problema& p) {
                     d.messaggio += riga_del_segnale(c.righe, *g, c.nomi);
             return d;
         case problema_guasto:
+            if (const auto troncata = riga ? riga_troncata(*riga, p, c.s().j) : std::nullopt) {
+                d.messaggio = *troncata;
+                return d;
+            }
             if (dettaglio.find("a speed limit / 5") != std::string::npos)
                 if (const auto v = velocita_in_vigore(c.lette.treno(), p.riga); v && v->valore(2)) {
                     lega(d, v);
@@ -269,6 +299,89 @@ bool togli_riga(testi_sorgente& testi, const compilazione_autore& c, const diagn
     return true;
 }
 
+// The source the record keeps that holds this view, if any.
+std::optional<std::string_view> sorgente_di(const registro_righe& righe, std::string_view campo) {
+    const std::less<const char*> prima;
+    for (const auto& s : righe.sorgenti)
+        if (!prima(campo.data(), s->data()) && !prima(s->data() + s->size(), campo.data())) return *s;
+    return std::nullopt;
+}
+
+// The column (from 1) where a view into a kept source begins.
+std::optional<std::int64_t> colonna_di(const registro_righe& righe, std::string_view campo) {
+    const auto s = sorgente_di(righe, campo);
+    if (!s) return std::nullopt;
+    const std::size_t fino = static_cast<std::size_t>(campo.data() - s->data());
+    const std::size_t a_capo = s->substr(0, fino).find_last_of("\r\n");
+    return static_cast<std::int64_t>(a_capo == std::string_view::npos ? fino + 1 : fino - a_capo);
+}
+
+void segna_colonne(diagnosi& d, const registro_righe& righe, std::string_view primo, std::string_view ultimo) {
+    const auto da = colonna_di(righe, primo), a = colonna_di(righe, ultimo);
+    if (!da || !a) return;
+    d.prima_colonna = *da;
+    d.ultima_colonna = std::max(*da, *a + static_cast<std::int64_t>(ultimo.size()) - 1);
+}
+
+// The row's fields on the line of its key.
+void colonne_della_riga(diagnosi& d, const registro_righe& righe, const righe_dei_file& lette) {
+    if (!d.file || d.riga == 0) return;
+    const auto riga = riga_a(lette.di(*d.file), d.riga);
+    if (!riga) return;
+    std::string_view ultimo = riga->chiave().testo;
+    for (const campo_letto& c : riga->campi)
+        if (c.riga == riga->riga()) ultimo = c.testo;
+    segna_colonne(d, righe, riga->chiave().testo, ultimo);
+}
+
+// The last line of a source that holds a field other than a section header.
+std::int64_t ultima_riga_con_campo(std::string_view testo) {
+    lettore_campi lettore(testo);
+    std::int64_t ultima = 0;
+    try {
+        while (!lettore.fine()) {
+            const std::string_view campo = lettore.leggi_vista();
+            if (campo.find_first_not_of(" \t") != std::string_view::npos && !intestazione(campo))
+                ultima = lettore.riga_ultimo_campo();
+        }
+    } catch (const errore_esecuzione&) {
+        // An unterminated quote runs to the end: what it holds is a field.
+        ultima = std::max(ultima, lettore.riga_ultimo_campo());
+    }
+    return ultima;
+}
+
+// The error after which the reading of a file stopped: its last, else the
+// last of all. The stamp conflict comes after every reading.
+diagnosi* arresto_di(std::span<diagnosi> problemi, file_sorgente f) {
+    for (auto it = problemi.rbegin(); it != problemi.rend(); ++it)
+        if (it->file == f) return &*it;
+    return problemi.empty() ? nullptr : &problemi.back();
+}
+
+// After the error that stopped it, what each source left unread.
+void note_di_arresto(std::span<diagnosi> problemi, const registro_righe& righe, const viste_sorgente& testi) {
+    if (problemi.empty()) return;
+    for (file_sorgente f : {file_sorgente::linea, file_sorgente::treno}) {
+        const traccia_campi& letti = righe.traccia(f);
+        const std::int64_t ultima = ultima_riga_con_campo(f == file_sorgente::linea ? testi.linea : testi.treno);
+        diagnosi* errore = arresto_di(problemi, f);
+        if (f == file_sorgente::treno && letti.empty() && ultima > 0) {
+            arresto_di(problemi, file_sorgente::linea)
+                ->note.push_back({f, 0, "the train source was not read at all: the compile ends in the line source"});
+            continue;
+        }
+        if (letti.empty()) continue;
+        const std::int64_t prima = letti.back().riga + 1;
+        if (prima > ultima) continue;
+        errore->note.push_back({f, prima,
+                                (prima == ultima ? "line " + std::to_string(prima) + " was"
+                                                 : "lines " + std::to_string(prima) + " to " + std::to_string(ultima) +
+                                                       " were") +
+                                    " not read: the compile stops at the error above"});
+    }
+}
+
 }  // namespace
 
 std::vector<diagnosi> diagnosi_errori(const risultato_percorso& r, const registro_righe& righe,
@@ -277,18 +390,24 @@ std::vector<diagnosi> diagnosi_errori(const risultato_percorso& r, const registr
     std::vector<diagnosi> elenco;
     for (const problema& p : r.registro.elenco) elenco.push_back(errore_di(c, p));
     if (r.conflitto) elenco.push_back(conflitto_di(c));
+    for (diagnosi& d : elenco) colonne_della_riga(d, righe, lette);
     return elenco;
 }
 
-std::vector<diagnosi> diagnosi_avvisi(const std::vector<avviso>& avvisi) {
+std::vector<diagnosi> diagnosi_avvisi(const std::vector<avviso>& avvisi, const registro_righe& righe,
+                                      const righe_dei_file& lette) {
     std::vector<diagnosi> elenco;
     for (const avviso& a : avvisi) {
         diagnosi d;
-        d.errore = false;
+        d.tipo = avviso_errore(a.tipo) ? gravita::errore : gravita::avviso;
         d.file = a.file;
         d.riga = a.riga;
         d.nome = std::string(nome_avviso(a.tipo));
         d.messaggio = a.messaggio;
+        if (a.campo.data())
+            segna_colonne(d, righe, a.campo, a.campo);
+        else
+            colonne_della_riga(d, righe, lette);
         elenco.push_back(std::move(d));
     }
     return elenco;
@@ -306,14 +425,23 @@ std::vector<diagnosi> unisci(const std::vector<diagnosi>& errori, const std::vec
     return elenco;
 }
 
+std::string testo_nota(const nota_diagnosi& n, const nomi_sorgenti& nomi) {
+    return nome_di(n.file, nomi) + (n.riga > 0 ? ":" + std::to_string(n.riga) : "") + ": note: " + n.messaggio;
+}
+
 std::string testo_diagnosi(const diagnosi& d, const nomi_sorgenti& nomi) {
     std::string t;
     if (d.file) t = nome_di(*d.file, nomi) + (d.riga > 0 ? ":" + std::to_string(d.riga) : "") + ": ";
-    if (!d.errore) return t + "warning: " + d.messaggio + " [" + d.nome + "]";
-    t += "error";
-    if (d.codice) t += " " + std::to_string(*d.codice);
-    if (d.posizione) t += " at " + std::to_string(*d.posizione) + " m";
-    return t + ": " + d.messaggio;
+    if (d.tipo == gravita::avviso) {
+        t += "warning: " + d.messaggio + " [" + d.nome + "]";
+    } else {
+        t += "error";
+        if (d.codice) t += " " + std::to_string(*d.codice);
+        if (d.posizione) t += " at " + std::to_string(*d.posizione) + " m";
+        t += ": " + d.messaggio + (d.nome.empty() ? "" : " [" + d.nome + "]");
+    }
+    for (const nota_diagnosi& n : d.note) t += "\n" + testo_nota(n, nomi);
+    return t;
 }
 
 compilazione_autore compila_per_autore(testi_sorgente testi, const std::string& nome_percorso,
@@ -327,23 +455,30 @@ compilazione_autore compila_per_autore(testi_sorgente testi, const std::string& 
     c.risultato.registro.righe = nullptr;
     const righe_dei_file lette(c.righe);
     c.errori = diagnosi_errori(c.risultato, c.righe, lette, nomi);
-    c.avvisi = diagnosi_avvisi(trova_avvisi(viste, c.risultato.modello, c.risultato.registro, c.righe, lette, nomi));
+    note_di_arresto(std::span(c.errori).first(c.risultato.registro.elenco.size()), c.righe, viste);
+    c.avvisi = diagnosi_avvisi(trova_avvisi(viste, c.risultato.modello, c.risultato.registro, c.righe, lette, nomi),
+                               c.righe, lette);
     return c;
 }
 
 esito_verifica verifica(const testi_sorgente& testi, const std::string& nome_percorso, const std::string& numero_treno,
                         const nomi_sorgenti& nomi) {
     esito_verifica e;
-    std::set<std::tuple<bool, int, std::int64_t, std::string>> visti;
+    std::set<std::tuple<gravita, int, std::int64_t, std::string>> visti;
     auto nuova = [&](const diagnosi& d) {
-        return visti.insert({d.errore, d.file ? static_cast<int>(*d.file) : -1, d.riga, d.messaggio}).second;
+        return visti.insert({d.tipo, d.file ? static_cast<int>(*d.file) : -1, d.riga, d.messaggio}).second;
     };
     testi_sorgente attuali = testi;
-    for (bool ancora = true; ancora && e.elenco.size() < massimo_problemi;) {
+    for (bool ancora = true, primo = true; ancora && e.elenco.size() < massimo_problemi; primo = false) {
         const compilazione_autore c = compila_per_autore(attuali, nome_percorso, numero_treno, 1, nomi);
+        if (primo) e.senza_celle = c.risultato.esito == esito_percorso::senza_celle;
         for (const diagnosi& d : c.avvisi)
             if (nuova(d)) e.elenco.push_back(d);
         std::vector<diagnosi> errori = c.errori;
+        // What the compile leaves unread is the first compile's to tell: the
+        // later ones read sources with rows taken out.
+        if (!primo)
+            for (diagnosi& d : errori) d.note.clear();
         if (c.risultato.esito == esito_percorso::senza_celle && errori.empty()) {
             diagnosi d;
             d.file = file_sorgente::linea;
@@ -363,7 +498,7 @@ esito_verifica verifica(const testi_sorgente& testi, const std::string& nome_per
     std::stable_sort(e.elenco.begin(), e.elenco.end(),
                      [](const diagnosi& a, const diagnosi& b) { return ordine(a) < ordine(b); });
     if (e.elenco.size() > massimo_problemi) e.elenco.resize(massimo_problemi);
-    for (const diagnosi& d : e.elenco) (d.errore ? e.errori : e.avvisi) += 1;
+    for (const diagnosi& d : e.elenco) (d.errore() ? e.errori : e.avvisi) += 1;
     return e;
 }
 

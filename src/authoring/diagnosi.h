@@ -11,17 +11,35 @@
 #include "compile/diagnostica.h"
 #include "model/righe.h"
 
-// One line for an author: an error (with its code) or a warning (with its
-// name), tied to the row that caused it or, failing that, to its file.
+enum class gravita { errore, avviso, nota };
+
+// A line that says more about the diagnostic before it: what a stop left unread.
+struct nota_diagnosi {
+    file_sorgente file = file_sorgente::linea;
+    std::int64_t riga = 0;  // 0: the file as a whole
+    std::string messaggio;
+
+    bool operator==(const nota_diagnosi&) const = default;
+};
+
+// One line for an author: an error (with its code, or with its name when
+// the compile records none) or a warning (with its name), tied to the row
+// that caused it or, failing that, to its file; and the notes that follow it.
 struct diagnosi {
-    bool errore = true;
+    gravita tipo = gravita::errore;
     std::optional<file_sorgente> file;  // none: no source is to blame
     std::int64_t riga = 0;              // 0: the file as a whole
     std::optional<std::int32_t> codice; // errors with a code
-    std::string nome;                   // warnings
+    std::string nome;                   // warnings, and errors without a code
     std::optional<std::int32_t> posizione;
     std::string messaggio;              // UTF-8, in the author's terms
+    // The columns (from 1) of the field it is about, or of the row's fields
+    // on its first line; 0 when no row is known.
+    std::int64_t prima_colonna = 0;
+    std::int64_t ultima_colonna = 0;
+    std::vector<nota_diagnosi> note;
 
+    bool errore() const { return tipo == gravita::errore; }
     bool operator==(const diagnosi&) const = default;
 };
 
@@ -32,15 +50,18 @@ struct diagnosi {
 std::vector<diagnosi> diagnosi_errori(const risultato_percorso& r, const registro_righe& righe,
                                       const righe_dei_file& lette, const nomi_sorgenti& nomi);
 
-std::vector<diagnosi> diagnosi_avvisi(const std::vector<avviso>& avvisi);
+std::vector<diagnosi> diagnosi_avvisi(const std::vector<avviso>& avvisi, const registro_righe& righe,
+                                      const righe_dei_file& lette);
 
 // The errors and the warnings of one compile together, in the order found;
 // the last error, the one that stands, stays last.
 std::vector<diagnosi> unisci(const std::vector<diagnosi>& errori, const std::vector<diagnosi>& avvisi);
 
-// "FILE:LINE: error N at P m: message", "FILE:LINE: warning: message [name]";
-// "FILE: " when there is no row.
+// "FILE:LINE: error N at P m: message", "FILE: error: message [name]",
+// "FILE:LINE: warning: message [name]", each note on a line of its own after
+// it ("FILE:LINE: note: message"); "FILE: " when there is no row.
 std::string testo_diagnosi(const diagnosi& d, const nomi_sorgenti& nomi);
+std::string testo_nota(const nota_diagnosi& n, const nomi_sorgenti& nomi);
 
 // The compile that scenario_tool runs: in memory, with the record of rows.
 struct compilazione_autore {
@@ -63,6 +84,7 @@ struct esito_verifica {
     std::vector<diagnosi> elenco;
     int errori = 0;
     int avvisi = 0;
+    bool senza_celle = false;  // the sources as given make no cells
 };
 esito_verifica verifica(const testi_sorgente& testi, const std::string& nome_percorso,
                         const std::string& numero_treno, const nomi_sorgenti& nomi);

@@ -316,6 +316,7 @@ void posa_insieme(piattaforma& p, std::span<file_preparato> file) {
 std::unique_ptr<blocco_cartella> prendi_cartella(piattaforma& p, const std::string& cartella,
                                                  const std::vector<std::string>& bersagli, std::ostream& avvisi,
                                                  std::chrono::milliseconds attesa) {
+    p.crea_cartella(cartella);
     auto blocco = p.blocca_cartella(cartella, attesa);
     if (blocco->avviso) avvisi << "warning: " << *blocco->avviso << '\n';
     const std::vector<std::string> nomi = p.elenca_cartella(cartella);

@@ -75,10 +75,10 @@ bool nome_del_protocollo(std::string_view nome);
 // How long a run waits for another that holds its folder.
 inline constexpr std::chrono::milliseconds attesa_cartella{10000};
 
-// Holds the folder for this run (waiting up to attesa), completes a
-// replacement that a run stopped in the middle had begun, then removes the
-// temporary and kept-aside files of the named targets: with the folder held,
-// each is a leftover. What it did or could not do (a leftover that would not
+// Makes the folder where it is missing, holds it for this run (waiting up
+// to attesa), completes a replacement that a run stopped in the middle had
+// begun, then removes the temporary and kept-aside files of the named
+// targets: with the folder held, each is a leftover. What it did or could not do (a leftover that would not
 // go, a lock file of another user's) goes to avvisi, one line each: it never
 // stops the run. Temporary files of other names are left alone.
 std::unique_ptr<blocco_cartella> prendi_cartella(piattaforma& p, const std::string& cartella,

@@ -113,6 +113,11 @@ std::string windows1252_a_utf8(std::string_view byte) {
     return uscita;
 }
 
+std::size_t lunghezza_utf8(std::string_view testo) {
+    std::size_t pos = 0;
+    return !testo.empty() && leggi_carattere(testo, pos) ? pos : 0;
+}
+
 bool utf8_valido(std::string_view testo) {
     for (std::size_t pos = 0; pos < testo.size();)
         if (!leggi_carattere(testo, pos)) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ std::optional<std::string> utf8_a_windows1252(std::string_view utf8);
 // number, so every byte survives the trip and back.
 std::string windows1252_a_utf8(std::string_view byte);
 
+// The bytes of the well-formed UTF-8 character the text begins with; 0 when
+// it begins with none.
+std::size_t lunghezza_utf8(std::string_view testo);
 // Whether every byte is part of a well-formed UTF-8 sequence.
 bool utf8_valido(std::string_view testo);
 // The text with each byte that is not part of a well-formed UTF-8 sequence

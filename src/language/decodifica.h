@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct oggetto_decodificato {
 
 // Nothing for a free cell, a mountain marker or a byte that names no object.
 std::optional<oggetto_decodificato> decodifica_oggetto(const cella& c);
+
+// A row's values as the files give them back: each value the model keeps
+// only in part (its low bits, a speed in steps of 5, a side of a board or a
+// digit that spills into its neighbour) as it comes back, the others as
+// written. Values whose conversion is checked (error 25) come back as
+// written; so do those the compile does not store.
+std::vector<std::int64_t> valori_come_tornano(tipo_riga tipo, std::span<const std::int64_t> scritti);
 
 // The label of a field of a kind, from the table ("speed 1, side s").
 std::string_view etichetta_campo(tipo_riga tipo, std::string_view campo);

@@ -106,6 +106,8 @@ public:
     // kept through a power cut); nothing where the system does it with the
     // rename.
     virtual void sincronizza_cartella(const std::string& cartella) = 0;
+    // Makes the folder, and the folders above it, where they are missing.
+    virtual void crea_cartella(const std::string& cartella) = 0;
     virtual void elimina_file(const std::string& percorso) = 0;
     // Whether the thing at the path (not followed) belongs to another user of
     // the system; false where the system has no such owners.

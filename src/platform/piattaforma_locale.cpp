@@ -209,6 +209,12 @@ public:
             throw errore_file("flush the folder", cartella, motivo_errno(errno));
     }
 
+    void crea_cartella(const std::string& cartella) override {
+        std::error_code ec;
+        std::filesystem::create_directories(cartella, ec);
+        if (ec) throw errore_file("create the folder", cartella, ec.message());
+    }
+
     void elimina_file(const std::string& percorso) override {
         std::error_code ec;
         if (!std::filesystem::remove(percorso, ec) && ec) throw errore_file("delete", percorso, ec.message());

@@ -276,6 +276,12 @@ public:
     // A move written through is on the disk already, the folder's names with it.
     void sincronizza_cartella(const std::string&) override {}
 
+    void crea_cartella(const std::string& cartella) override {
+        std::error_code ec;
+        std::filesystem::create_directories(percorso_utf8(cartella), ec);
+        if (ec) throw errore_file("create the folder", cartella, ec.message());
+    }
+
     void elimina_file(const std::string& percorso) override {
         if (DeleteFileW(largo(percorso, "delete").c_str())) return;
         const DWORD codice = GetLastError();

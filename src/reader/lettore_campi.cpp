@@ -30,8 +30,10 @@ std::string citazione(std::string_view t) {
     return "'" + std::string(t.substr(0, massimo)) + (t.size() > massimo ? "...'" : "'");
 }
 
+constexpr std::string_view testo_non_numero = "text in a number field: ";
+
 [[noreturn]] void non_numero(std::string_view testo) {
-    throw errore_esecuzione("text in a number field: " + citazione(testo));
+    throw errore_esecuzione(std::string(testo_non_numero) + citazione(testo));
 }
 
 // A number field's whole text: empty reads 0; else an optional sign, digits
@@ -223,4 +225,13 @@ bool contiene_senza_maiuscole(std::string_view campo, std::string_view parola) {
     auto trovato = std::search(campo.begin(), campo.end(), parola.begin(), parola.end(),
                                [](char a, char b) { return minuscola_ascii(a) == minuscola_ascii(b); });
     return trovato != campo.end() || parola.empty();
+}
+
+std::optional<std::string_view> campo_non_numerico(std::string_view dettaglio) {
+    if (!dettaglio.starts_with(testo_non_numero)) return std::nullopt;
+    dettaglio.remove_prefix(testo_non_numero.size());
+    if (dettaglio.size() < 2 || dettaglio.front() != '\'' || dettaglio.back() != '\'') return std::nullopt;
+    dettaglio = dettaglio.substr(1, dettaglio.size() - 2);
+    if (dettaglio.ends_with("...")) dettaglio.remove_suffix(3);
+    return dettaglio;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,10 @@ private:
     std::int64_t riga_ultimo_ = 1;
     traccia_campi* traccia_ = nullptr;
 };
+
+// The field that a "text in a number field" failure quotes (its first 40
+// characters), from the failure's text.
+std::optional<std::string_view> campo_non_numerico(std::string_view dettaglio);
 
 // Containment tests on fields; the case-blind one folds A to Z only.
 bool contiene(std::string_view campo, std::string_view parola);

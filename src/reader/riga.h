@@ -22,6 +22,10 @@ inline constexpr int margine_riga = 100;
 inline bool oltre_le_celle(const scenario& s, std::int64_t posizione, int margine = margine_riga) {
     return (static_cast<double>(posizione) + margine) / static_cast<double>(metri_cella) > s.numero_celle;
 }
+// The last position that passes it.
+inline std::int64_t ultima_posizione(const scenario& s, int margine = margine_riga) {
+    return std::int64_t{s.numero_celle} * metri_cella - margine;
+}
 
 // Records a code for the row in hand and ends the compile.
 inline esito_riga ferma(registro_problemi& log, codice_problema codice,

@@ -138,9 +138,9 @@ TEST_F(ErroriAutore, OgniErroreComuneDaLeSueRigheEsatteEIlSuoStato) {
          0},
         {"a train source without [generale]",
          {{false, "[generale]", "[generali]"}},
-         {"T.txt: warning: the train source has no [generale] section: none of its rows is read [no-general]",
-          "0 errors, 1 warning"},
-         0},
+         {"T.txt: error: the train source has no [generale] section: none of its rows is read [no-general]",
+          "1 error, 0 warnings"},
+         2},
         {"a gradient out of order",
          {{true, "pendenza,  13800,   -8", "pendenza,  3800,   -8"}},
          {"L.txt:17: warning: this gradient row at 3800 m comes after the one at 11500 m (L.txt:16) and undoes it: "
@@ -203,7 +203,7 @@ TEST_F(ErroriAutore, OgniErroreComuneDaLeSueRigheEsatteEIlSuoStato) {
          {{false, "stazione,   11850", "stazione,   7900"}},
          {"T.txt:15: error 22 at 7900 m: the station stretch starts less than 350 m after the previous station's "
           "stretch ends: this stretch starts at 7750 m, and the previous station's (SPINO, T.txt:14) ends at 7450 m",
-          "1 error, 0 warnings"},
+          "T.txt:16: note: lines 16 to 39 were not read: the compile stops at the error above", "1 error, 0 warnings"},
          2},
         {"a progressive off the grid",
          {{true, "0,    82200,", "0,    82225,"}},
@@ -215,12 +215,12 @@ TEST_F(ErroriAutore, OgniErroreComuneDaLeSueRigheEsatteEIlSuoStato) {
          {{false, "velocita,    7500,   105", "velocita,    7500,   1300"}},
          {"T.txt:10: error 25: the source could not be read: speed 1300 km/h, stored as 260, does not fit the speed "
           "limit byte (0 to 255, that is 0 to 1275 km/h)",
-          "1 error, 0 warnings"},
+          "T.txt:12: note: lines 12 to 39 were not read: the compile stops at the error above", "1 error, 0 warnings"},
          2},
         {"a restriction whose end lies outside",
          {{false, "[codici]", prima_di_codici("rallentamento, 44000, 60, 9000, 1, 1, 0")}},
-         {"T.txt:40: error 15 at 44000 m: the row lies outside the route's cells: its end at 53000 m lies past the "
-          "last cell (the cells end at 52050 m)",
+         {"T.txt:40: error 15 at 44000 m: the speed restriction lies outside the route's cells: its end at 53000 m "
+          "lies past the last cell (the cells end at 52050 m)",
           "1 error, 0 warnings"},
          2},
         {"a signal in cell 1",
@@ -238,6 +238,124 @@ TEST_F(ErroriAutore, OgniErroreComuneDaLeSueRigheEsatteEIlSuoStato) {
           "stands within 20 cells before this restriction's warning board",
           "1 error, 0 warnings"},
          2},
+        // Values the files keep as other values.
+        {"a gradient that does not fit its byte",
+         {{true, "pendenza,  6500,   0", "pendenza,  6500,   200"}},
+         {"L.txt:13: warning: the gradient 200 does not fit its byte (-100 to 155): it is stored as -56 [value-wraps]",
+          "0 errors, 1 warning"},
+         0},
+        {"a gradient row with its columns swapped",
+         {{true, "pendenza,  1000,   2", "pendenza,  12,   6000"}},
+         {"L.txt:11: warning: the gradient 6000 does not fit its byte (-100 to 155): it is stored as 112 [value-wraps]",
+          "0 errors, 1 warning"},
+         0},
+        {"an adhesion above its byte",
+         {{false, "aderenza,       0,    90", "aderenza,       0,    300"}},
+         {"T.txt:7: warning: the adhesion 300 does not fit its byte (0 to 255): it is stored as 44 [value-wraps]",
+          "0 errors, 1 warning"},
+         0},
+        {"a board's stripes of side d spilling into side s",
+         {{true, "indicatori_vmax,  6300,  95,  100,  105,  2,  ,  ,  ,  0",
+           "indicatori_vmax,  6300,  95,  100,  105,  2,  ,  ,  ,  12"}},
+         {"L.txt:52: warning: the stripes, side d 12 does not fit its field (0 to 9): it is stored as 2; so the "
+          "stripes, side s 2 is stored as 3 [value-wraps]",
+          "0 errors, 1 warning"},
+         0},
+        {"a signal's time value above its byte",
+         {{false, "segnale,    9400,   1, 4, 1,  0, 0,    0,  0,0,0, 0", "segnale,    9400,   2, 4, 1,  0, 0,    0,  0,0,0, 300"}},
+         {"T.txt:27: warning: the time value 300 does not fit its byte (0 to 255): it is stored as 44 [value-wraps]",
+          "0 errors, 1 warning"},
+         0},
+        {"a line speed not a multiple of 5",
+         {{false, "velocita,    7500,   105", "velocita,    7500,   93"}},
+         {"T.txt:10: warning: the speed limit 93 km/h is stored as 95 km/h, in steps of 5 [speed-rounded]",
+          "0 errors, 1 warning"},
+         0},
+        // Rows that do not do what they say.
+        {"a mountain written backwards",
+         {{true, "montagna,12700,13500,11", "montagna,13500,12700,11"}},
+         {"L.txt:58: warning: the mountain ends at 12700 m, before it starts at 13500 m: it marks no cell [backwards]",
+          "0 errors, 1 warning"},
+         0},
+        {"a mountain of kind 0",
+         {{true, "montagna,5200,5500,2", "montagna,5200,5500,0"}},
+         {"L.txt:57: warning: the mountain's kind is 0: its cells say \"no mountain\" [mountain-kind-0]",
+          "0 errors, 1 warning"},
+         0},
+        {"a curve without a side letter",
+         {{true, "curvad3,  7650,  300", "curvax3,  7650,  300"}},
+         {"L.txt:34: warning: \"curvax3\" has no side letter (d or s) right after \"curva\": it turns right "
+          "[curve-side]",
+          "0 errors, 1 warning"},
+         0},
+        {"a curve d with an s elsewhere",
+         {{true, "curvad3,  7650,  300", "curvadestra3,  7650,  300"}},
+         {"L.txt:34: warning: \"curvadestra3\" turns left: a curve key that holds an s anywhere turns left, d or not "
+          "[curve-side]",
+          "0 errors, 1 warning"},
+         0},
+        {"a restriction faster than the line",
+         {{false, "[rallentamenti]", "[rallentamenti]\r\nrallentamento, 10000, 800, 60, 0, 0, 0"}},
+         {"T.txt:22: warning: the speed restriction of 800 km/h is not below the line speed of 105 km/h where it "
+          "starts [not-slower]",
+          "0 errors, 1 warning"},
+         0},
+        {"a station time before the previous one",
+         {{false, "19,51, 0, MORLANO", "19,0, 0, MORLANO"}},
+         {"T.txt:20: warning: the station's time 19:00:00 is earlier than 19:23:00 at VALDESCA-CORNIOLA (T.txt:13), a "
+          "station before it on the route [time-backwards]",
+          "0 errors, 1 warning"},
+         0},
+        {"clock hours above 23",
+         {{false, "orologio,    19", "orologio,    25"}},
+         {"T.txt:5: warning: the clock's hours are 25; above 23 they run into the next day [time-over-59]",
+          "0 errors, 1 warning"},
+         0},
+        {"a signal just after a station",
+         {{false, "[codici]", prima_di_codici("segnale,   12200,   1, 4, 1,  0, 0,    0,  0,0,0, 0")}},
+         {"T.txt:40: warning: its code-repetition marks overwrite those of the station's approach at T.txt:15 "
+          "[marks-overwritten]",
+          "0 errors, 1 warning"},
+         0},
+        {"a signal's marks over another signal's",
+         {{false, "[codici]", prima_di_codici("segnale,   6000,   1, 4, 1,  0, 0,    0,  0,0,0, 0")}},
+         {"T.txt:40: warning: its code-repetition marks overwrite those of the signal at T.txt:25 [marks-overwritten]",
+          "0 errors, 1 warning"},
+         0},
+        {"a station without a name",
+         {{false, "0, 0, 0, SPINO", "0, 0, 0, "}},
+         {"T.txt:14: warning: the station has no name [empty-name]", "0 errors, 1 warning"},
+         0},
+        // Stops, and what they leave unread.
+        {"a clock cut short",
+         {{false, "orologio,    19              21            30 ", "orologio, 8.29"}},
+         {"T.txt:5: warning: the number \"8.29\" holds a fraction; it is stored as 8 [fraction]",
+          "T.txt:5: error 25: the clock row has 1 of its 3 values; the next field, \"[aderenze]\", is not a number",
+          "T.txt:6: note: lines 6 to 39 were not read: the compile stops at the error above", "1 error, 1 warning"},
+         2},
+        {"a signal row with 4 of its 11 values",
+         {{false, "segnale,    9400,   1, 4, 1,  0, 0,    0,  0,0,0, 0", "segnale,    9400,   1, 4, 1"}},
+         {"T.txt:27: error 25: the signal row has 4 of its 11 values; the next field, \"segnale\", is not a number",
+          "T.txt:28: note: lines 28 to 39 were not read: the compile stops at the error above", "1 error, 0 warnings"},
+         2},
+        {"a curve key without its class",
+         {{true, "curvad3,  7650,  300", "curvas,  3000,  600"}},
+         {"L.txt:34: error 103: a curve key has no class digit 1 to 6, or the plan runs past 1000000 m",
+          "L.txt:35: note: lines 35 to 61 were not read: the compile stops at the error above",
+          "T.txt: note: the train source was not read at all: the compile ends in the line source",
+          "1 error, 0 warnings"},
+         2},
+        {"a station past the last position a station may have",
+         {{false, "[rallentamenti]",
+           "stazione, 51500, 28, 300, 0, 0, 0, 0,0,0, 0,0,0, 0, 0, 0, 0, OLTRE\r\n[rallentamenti]"}},
+         {"T.txt:21: error 15 at 51500 m: the station lies outside the route's cells: the last position a station may "
+          "have is 51200 m",
+          "T.txt:22: note: lines 22 to 40 were not read: the compile stops at the error above", "1 error, 0 warnings"},
+         2},
+        {"a UTF-8 byte-order mark",
+         {{false, "", "\xEF\xBB\xBF"}},
+         {"0 errors, 0 warnings"},
+         0},
     };
     for (const caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -246,7 +364,7 @@ TEST_F(ErroriAutore, OgniErroreComuneDaLeSueRigheEsatteEIlSuoStato) {
         const esito_comando e = check();
         EXPECT_EQ(e.righe, c.righe);
         EXPECT_EQ(e.stato, c.stato);
-        EXPECT_EQ(check({"--strict"}).stato, 2);
+        EXPECT_EQ(check({"--strict"}).stato, c.righe.size() > 1 ? 2 : 0);
     }
 }
 
@@ -282,17 +400,29 @@ TEST_F(ErroriAutore, IProblemiDelPassaggioFinaleNominanoLeLoroRighe) {
     }
 }
 
-TEST_F(ErroriAutore, UnaSorgenteUtf16LoDiceInveceDiTacere) {
-    scrivi(dir / "T.txt", utf16(codifica_testo(righe_treno())));
-    const esito_comando e = check();
-    EXPECT_EQ(e.righe, (std::vector<std::string>{
-                           "T.txt:1: warning: the file is UTF-16 (it begins with a byte-order mark), which the reader "
-                           "cannot read; save it as Windows-1252 (\"ANSI\") text [utf16]",
-                           "0 errors, 1 warning"}));
-    scrivi(dir / "T.txt", "");
-    EXPECT_EQ(check().righe, (std::vector<std::string>{"T.txt: warning: the train source is empty: no train row is read "
-                                                       "[no-general]",
-                                                       "0 errors, 1 warning"}));
+// A train source the compile ignores whole is an error without a number:
+// check and compile exit 2, and the files are what they are without it.
+TEST_F(ErroriAutore, UnaSorgenteDelTrenoIgnorataInteraEUnErrore) {
+    const std::vector<std::pair<std::string, std::string>> casi = {
+        {utf16(codifica_testo(righe_treno())),
+         "T.txt: error: the file is UTF-16 (it begins with a byte-order mark), which the reader cannot read; save it "
+         "as Windows-1252 (\"ANSI\") text [utf16]"},
+        {"", "T.txt: error: the train source is empty: no train row is read [no-general]"},
+    };
+    for (const auto& [testo, riga] : casi) {
+        SCOPED_TRACE(riga);
+        scrivi(dir / "T.txt", testo);
+        const esito_comando e = check();
+        EXPECT_EQ(e.righe, (std::vector<std::string>{riga, "1 error, 0 warnings"}));
+        EXPECT_EQ(e.stato, 2);
+
+        sorgenti_in_memoria sorgenti(leggi(dir / "L.txt"), testo);
+        const risultato_percorso atteso = compila("R", "1", 1, sorgenti);
+        const esito_comando c = compile();
+        EXPECT_EQ(c.stato, 2);
+        EXPECT_EQ(c.righe.back(), riga);
+        EXPECT_TRUE(leggi(dir / "R_1.dat") == codifica_celle(atteso.modello.celle));
+    }
 }
 
 TEST_F(ErroriAutore, TreErroriIndipendentiTreRigheCiascunaAllaSuaRiga) {
@@ -304,33 +434,58 @@ TEST_F(ErroriAutore, TreErroriIndipendentiTreRigheCiascunaAllaSuaRiga) {
               (std::vector<std::string>{
                   "L.txt:62: error 6 at 500 m: the indication board's cell 11 (550-600 m) already holds a speed "
                   "indicator board (L.txt:51)",
+                  "T.txt: note: the train source was not read at all: the compile ends in the line source",
                   "T.txt:15: error 8 at 11875 m: the station position is not a multiple of 50",
                   "T.txt:40: error 16 at 4950 m: the signal's cell 100 (5000-5050 m) already holds a signal (T.txt:24)",
                   "3 errors, 0 warnings"}));
     EXPECT_EQ(e.stato, 2);
 
+    // The row's columns, the code as a number, the note as an entry of its own.
     const esito_comando json = check({"--json"});
-    ASSERT_FALSE(json.righe.empty());
+    ASSERT_GE(json.righe.size(), 4u);
     EXPECT_EQ(json.righe[2],
-              "    {\"file\":\"L.txt\",\"line\":62,\"severity\":\"error\",\"code\":6,\"position\":500,\"message\":\"the "
-              "indication board's cell 11 (550-600 m) already holds a speed indicator board (L.txt:51)\"},");
+              "    {\"file\":\"L.txt\",\"line\":62,\"first_column\":1,\"last_column\":29,\"severity\":\"error\","
+              "\"code\":6,\"name\":null,\"position\":500,\"message\":\"the indication board's cell 11 (550-600 m) "
+              "already holds a speed indicator board (L.txt:51)\"},");
+    EXPECT_EQ(json.righe[3],
+              "    {\"file\":\"T.txt\",\"line\":null,\"first_column\":null,\"last_column\":null,\"severity\":\"note\","
+              "\"code\":null,\"name\":null,\"position\":null,\"message\":\"the train source was not read at all: the "
+              "compile ends in the line source\"},");
+}
+
+// A warning's columns are those of its field, its name a string.
+TEST_F(ErroriAutore, IlJsonDaLeColonneDelCampoEIlNomeDellAvviso) {
+    applica({{true, "pendenza,  6500,   0", "pendenza,  6500,   200"}});
+    const esito_comando json = check({"--json"});
+    ASSERT_GE(json.righe.size(), 3u);
+    EXPECT_EQ(json.righe[2],
+              "    {\"file\":\"L.txt\",\"line\":13,\"first_column\":20,\"last_column\":22,\"severity\":\"warning\","
+              "\"code\":null,\"name\":\"value-wraps\",\"position\":null,\"message\":\"the gradient 200 does not fit "
+              "its byte (-100 to 155): it is stored as -56\"}");
 }
 
 // An error without a row ends the search; 50 problems end it too.
 TEST_F(ErroriAutore, LaRicercaFinisceSenzaRigaOACinquantaProblemi) {
     applica({{true, "lunghezza percorso,    45000\r\n", ""}});
-    EXPECT_EQ(check().righe, (std::vector<std::string>{
-                                 "L.txt: error 25: the source could not be read: the general section gives no route "
-                                 "length (\"lunghezza percorso\")",
-                                 "1 error, 0 warnings"}));
+    const esito_comando senza_lunghezza = check();
+    EXPECT_EQ(senza_lunghezza.righe,
+              (std::vector<std::string>{
+                  "L.txt: error 25: the source could not be read: the general section gives no route length "
+                  "(\"lunghezza percorso\")",
+                  "L.txt:10: note: lines 10 to 60 were not read: the compile stops at the error above",
+                  "T.txt: note: the train source was not read at all: the compile ends in the line source",
+                  "1 error, 0 warnings"}));
+    // No cells: 1, as compile gives.
+    EXPECT_EQ(senza_lunghezza.stato, 1);
+    EXPECT_EQ(compile().stato, 1);
 
     SetUp();
     std::string doppi;
     for (int i = 0; i < 60; ++i) doppi += segnale_4950 + "\r\n";
     applica({{false, "[codici]", doppi + "[codici]"}});
     const esito_comando e = check();
-    ASSERT_EQ(e.righe.size(), 51u);
-    EXPECT_EQ(e.righe[49], "T.txt:89: error 16 at 4950 m: the signal's cell 100 (5000-5050 m) already holds a signal "
+    ASSERT_EQ(e.righe.size(), 52u);  // the first stop's note among them
+    EXPECT_EQ(e.righe[50], "T.txt:89: error 16 at 4950 m: the signal's cell 100 (5000-5050 m) already holds a signal "
                            "(T.txt:24)");
     EXPECT_EQ(e.righe.back(), "50 errors, 0 warnings");
 }
@@ -341,22 +496,37 @@ TEST_F(ErroriAutore, NomiSbagliatiOSorgenteIlleggibileDannoStato1) {
     EXPECT_EQ(check().stato, 1);
 }
 
-// Warnings and --strict change the status, never a byte of the files.
-TEST_F(ErroriAutore, AvvisiERigoreNonCambianoUnByte) {
-    applica({{false, segnale_4950, "segnalle,    4950,   1, 4, 1,  0, 0,    0,  0,0,0, 0"}});
-    sorgenti_in_memoria sorgenti(leggi(dir / "L.txt"), leggi(dir / "T.txt"));
-    const risultato_percorso atteso = compila("R", "1", 1, sorgenti);
-    const std::string dat = codifica_celle(atteso.modello.celle), sim = codifica_voci(atteso.modello.voci);
-
-    for (const std::vector<std::string>& altro : {std::vector<std::string>{}, std::vector<std::string>{"--strict"}}) {
-        const esito_comando e = compile(altro);
-        EXPECT_EQ(e.stato, altro.empty() ? 0 : 2);
-        ASSERT_FALSE(e.righe.empty());
-        EXPECT_EQ(e.righe.back(),
-                  "T.txt:24: warning: \"segnalle\" matches no key of the train source, so the row is ignored; did you "
-                  "mean \"segnale\"? [unknown-key]");
-        EXPECT_TRUE(leggi(dir / "R_1.dat") == dat);
-        EXPECT_TRUE(leggi(dir / "R_1.sim") == sim);
+// Warnings, notes and --strict change the status, never a byte of the files.
+TEST_F(ErroriAutore, AvvisiNoteERigoreNonCambianoUnByte) {
+    struct caso_byte {
+        modifica m;
+        std::string ultima;  // compile's last line
+        int stato;           // without --strict
+    };
+    const std::vector<caso_byte> casi = {
+        {{false, segnale_4950, "segnalle,    4950,   1, 4, 1,  0, 0,    0,  0,0,0, 0"},
+         "T.txt:24: warning: \"segnalle\" matches no key of the train source, so the row is ignored; did you mean "
+         "\"segnale\"? [unknown-key]",
+         0},
+        {{false, "segnale,    9400,   1, 4, 1,  0, 0,    0,  0,0,0, 0", "segnale,    9400,   1, 4, 1"},
+         "T.txt:28: note: lines 28 to 39 were not read: the compile stops at the error above",
+         2},
+    };
+    for (const caso_byte& c : casi) {
+        SCOPED_TRACE(c.ultima);
+        SetUp();
+        applica({c.m});
+        sorgenti_in_memoria sorgenti(leggi(dir / "L.txt"), leggi(dir / "T.txt"));
+        const risultato_percorso atteso = compila("R", "1", 1, sorgenti);
+        const std::string dat = codifica_celle(atteso.modello.celle), sim = codifica_voci(atteso.modello.voci);
+        for (const std::vector<std::string>& altro : {std::vector<std::string>{}, std::vector<std::string>{"--strict"}}) {
+            const esito_comando e = compile(altro);
+            EXPECT_EQ(e.stato, altro.empty() ? c.stato : 2);
+            ASSERT_FALSE(e.righe.empty());
+            EXPECT_EQ(e.righe.back(), c.ultima);
+            EXPECT_TRUE(leggi(dir / "R_1.dat") == dat);
+            EXPECT_TRUE(leggi(dir / "R_1.sim") == sim);
+        }
     }
 }
 

@@ -56,6 +56,7 @@ public:
     void rinomina_file(const std::string& da, const std::string& a) override;
     std::string cartella_di(const std::string& percorso) override;
     void sincronizza_cartella(const std::string& cartella) override;
+    void crea_cartella(const std::string& cartella) override { reale_->crea_cartella(cartella); }
     void elimina_file(const std::string& percorso) override;
     // Not counted: the owner, the listing and the lock go to the real platform as they are.
     bool di_altro_utente(const std::string& percorso) override;

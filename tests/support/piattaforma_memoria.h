@@ -66,6 +66,8 @@ public:
         const std::lock_guard<std::mutex> chiave(in_uso_);
         operazioni.push_back("sincronizza_cartella " + cartella);
     }
+    // Folders are only the paths of their files here.
+    void crea_cartella(const std::string&) override {}
     void elimina_file(const std::string& percorso) override {
         const std::lock_guard<std::mutex> chiave(in_uso_);
         operazioni.push_back("elimina " + percorso);

@@ -64,10 +64,10 @@ TEST_F(CompilaStrumento, SourcesPoiCompileDannoIByteDelBuilder) {
 
 // A name that is not ASCII reaches the tool whole, from its arguments to the
 // files it writes and the lines it prints (on Windows the arguments come in
-// UTF-16 and every path goes to the wide API).
+// UTF-16 and every path goes to the wide API). A missing --out folder is
+// made, with the folders above it.
 TEST_F(CompilaStrumento, UnaCartellaDalNomeNonAscii) {
-    const std::string cartella = "città dell'Àdige";
-    fs::create_directory(dir.percorso() / percorso_utf8(cartella));
+    const std::string cartella = "città dell'Àdige/nuova";
     ASSERT_EQ(strumento(dir.percorso(), {"sources", "--out", cartella}).stato, 0);
     const fs::path scritti = dir.percorso() / percorso_utf8(cartella);
     EXPECT_EQ(leggi(scritti / linea), leggi(dir / linea));
@@ -101,7 +101,7 @@ struct caso_diagnostica {
     const char* riga;
     int codice;
     int posizione;
-    const char* messaggio;  // nullptr: the code's own sentence
+    const char* messaggio;
 };
 
 TEST_F(CompilaStrumento, UnaRigaPerProblemaConFileRigaCodiceEPosizione) {
@@ -109,8 +109,9 @@ TEST_F(CompilaStrumento, UnaRigaPerProblemaConFileRigaCodiceEPosizione) {
         {"segnale su una cella occupata", false, "[codici]", "segnale,    4950,   1, 4, 1,  0, 0,    0,  0,0,0, 0", 16,
          4950, "the signal's cell 100 (5000-5050 m) already holds a signal (Valdesca_Morlano_52816-.txt:24)"},
         {"segnale oltre il percorso", false, "[codici]", "segnale,   60000,   1, 4, 1,  0, 0,    0,  0,0,0, 0", 15,
-         60000, nullptr},
-        {"pendenza oltre il percorso", true, "[fine]", "pendenza,  60000,   0", 15, 60000, nullptr},
+         60000, "the signal lies outside the route's cells: the last position a signal may have is 51900 m"},
+        {"pendenza oltre il percorso", true, "[fine]", "pendenza,  60000,   0", 15, 60000,
+         "the gradient lies outside the route's cells: the last position a gradient may have is 51900 m"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -123,7 +124,7 @@ TEST_F(CompilaStrumento, UnaRigaPerProblemaConFileRigaCodiceEPosizione) {
                                                     "R", "--train", "1"});
         EXPECT_EQ(e.stato, 2);
         const std::string attesa = file + ":" + std::to_string(numero) + ": error " + std::to_string(c.codice) +
-                                   " at " + std::to_string(c.posizione) + " m: " + std::string(c.messaggio ? c.messaggio : descrizione_codice(c.codice));
+                                   " at " + std::to_string(c.posizione) + " m: " + c.messaggio;
         EXPECT_EQ(e.righe_err(), std::vector<std::string>{attesa});
         // A compile problem still writes the files, as the builder does.
         EXPECT_TRUE(fs::exists(caso / "R_1.dat"));
@@ -218,6 +219,10 @@ TEST_F(CompilaStrumento, NomiRifiutati) {
         EXPECT_TRUE(nomi_in(dir / "out").empty());
         EXPECT_EQ(nomi_in(dir.percorso()), (std::vector<std::string>{treno, linea, "out"}));
     }
+    EXPECT_EQ(compila("Città", "1").err,
+              "error: the route name \"Città\" holds 'à', a letter outside ASCII; the route name becomes part of the "
+              "scenario's file names and of its record table, which must read the same on every system, so only "
+              "ASCII letters, digits, '_', '-' and '.' are allowed\n");
 }
 
 TEST_F(CompilaStrumento, NomiAccettatiAlLimite) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -86,18 +88,38 @@ TEST(StrumentoInMemoria, UnaScritturaFallitaDaStato1) {
     EXPECT_EQ(p.file.count(linea), 1u);
 }
 
-// The command line: each command's own usage, --option=value, and "--"
+// The command line: each command's own help, --option=value, and "--"
 // ending the options.
 TEST(StrumentoInMemoria, AiutoDiOgniComandoSuStdoutConStato0) {
+    const auto opzioni_in = [](const std::string& testo) {
+        std::set<std::string> nomi;
+        const std::regex opzione("--[a-z-]+");
+        for (auto it = std::sregex_iterator(testo.begin(), testo.end(), opzione); it != std::sregex_iterator(); ++it)
+            nomi.insert(it->str());
+        return nomi;
+    };
     for (const std::vector<std::string>& a : std::vector<std::vector<std::string>>{
-             {"sources", "--help"}, {"compile", "--line", linea, "--help"}, {"dump", "-h"}, {"plot", "--help"}}) {
+             {"sources", "--help"}, {"compile", "--line", linea, "--help"}, {"check", "-h"}, {"dump", "-h"},
+             {"plot", "--help"}, {"view", "--help"}, {"watch", "--help"}, {"decompile", "--help"}}) {
         SCOPED_TRACE(a.front());
         piattaforma_memoria p;
         std::ostringstream o, e;
         EXPECT_EQ(scenario_tool_main(a, p, o, e), 0);
-        const std::string uso = o.str();
-        EXPECT_EQ(uso.rfind("usage:\n  scenario_tool " + a.front() + " ", 0), 0u) << uso;
-        EXPECT_EQ(std::count(uso.begin(), uso.end(), '\n'), 2);
+        const std::string aiuto = o.str();
+        EXPECT_EQ(aiuto.rfind("usage:\n  scenario_tool " + a.front() + " ", 0), 0u) << aiuto;
+        const std::size_t fine_uso = aiuto.find('\n', 8), opzioni = aiuto.find("\n\noptions:\n");
+        const std::size_t esempio = aiuto.find("\n\nexample:\n  scenario_tool " + a.front() + " ");
+        ASSERT_TRUE(opzioni != std::string::npos && esempio != std::string::npos) << aiuto;
+        // A description between usage and options; every option of the usage
+        // line on a line of its own; the example uses only those.
+        EXPECT_GT(opzioni, fine_uso + 20) << aiuto;
+        std::set<std::string> spiegate;
+        std::istringstream righe(aiuto.substr(opzioni, esempio - opzioni));
+        for (std::string r; std::getline(righe, r);)
+            if (r.rfind("  --", 0) == 0) spiegate.insert(r.substr(2, r.find(' ', 2) - 2));
+        const std::set<std::string> nell_uso = opzioni_in(aiuto.substr(0, fine_uso));
+        EXPECT_EQ(spiegate, nell_uso);
+        for (const std::string& usata : opzioni_in(aiuto.substr(esempio))) EXPECT_TRUE(nell_uso.count(usata)) << usata;
         EXPECT_EQ(e.str(), "");
         EXPECT_TRUE(p.operazioni.empty());
     }

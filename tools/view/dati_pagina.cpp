@@ -451,7 +451,7 @@ private:
         j_.chiave("diagnosi").apri_lista();
         if (in_.sorgenti)
             for (const diagnosi& d : in_.sorgenti->elenco) {
-                j_.apri_oggetto().campo("errore", d.errore ? 1 : 0);
+                j_.apri_oggetto().campo("errore", d.errore() ? 1 : 0);
                 j_.chiave("riga");
                 if (d.file && d.riga > 0)
                     j_.testo(rif({*d.file, d.riga}));
