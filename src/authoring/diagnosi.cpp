@@ -336,7 +336,7 @@ void colonne_della_riga(diagnosi& d, const registro_righe& righe, const righe_de
 
 // The last line of a source that holds a field other than a section header.
 std::int64_t ultima_riga_con_campo(std::string_view testo) {
-    lettore_campi lettore(testo);
+    lettore_campi lettore(testo, righe_commento::saltate);
     std::int64_t ultima = 0;
     try {
         while (!lettore.fine()) {
