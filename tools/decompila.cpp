@@ -648,6 +648,7 @@ struct sorgenti_lavoro {
 risultato_percorso compila_sorgenti(const sorgenti_lavoro& l, const std::string& nome_percorso,
                                     const std::string& numero_treno, std::int32_t j) {
     sorgenti_in_memoria sorgenti(testo_sorgente(l.linea), testo_sorgente(l.treno()));
+    sorgenti.commenti = righe_commento::saltate;
     return compila(nome_percorso, numero_treno, j, sorgenti);
 }
 

@@ -316,6 +316,7 @@ compilazione_autore compila_per_autore(testi_sorgente testi, const std::string& 
     // The record keeps the sources its fields view: handed over, not copied.
     const viste_sorgente viste{c.righe.affida(std::move(testi.linea)), c.righe.affida(std::move(testi.treno))};
     sorgenti_prestate sorgenti(viste.linea, viste.treno);
+    sorgenti.commenti = righe_commento::saltate;
     c.risultato = compila(nome_percorso, numero_treno, j, sorgenti, &c.righe, destinazione);
     c.risultato.registro.righe = nullptr;
     const righe_dei_file lette(c.righe);

@@ -42,7 +42,8 @@ std::vector<diagnosi> unisci(const std::vector<diagnosi>& errori, const std::vec
 // "FILE: " when there is no row.
 std::string testo_diagnosi(const diagnosi& d, const nomi_sorgenti& nomi);
 
-// The compile that scenario_tool runs: in memory, with the record of rows.
+// The compile that scenario_tool runs: in memory, with the record of rows,
+// passing over the authors' comment lines.
 struct compilazione_autore {
     risultato_percorso risultato;
     registro_righe righe;

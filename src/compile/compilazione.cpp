@@ -58,14 +58,14 @@ void compila_sorgenti(risultato_percorso& r, sorgenti_compilazione& sorgenti, co
         return;
     }
     stato_linea linea;
-    esito_riga esito = memorizza_linea(s, log, sorgenti.leggi(file_sorgente::linea), linea);
+    esito_riga esito = memorizza_linea(s, log, sorgenti.leggi(file_sorgente::linea), linea, sorgenti.commenti);
     sorgenti.elimina(file_sorgente::linea);
     if (esito == esito_riga::ritorna) return;
     completa_linea(s, linea);
     r.planimetria_in_scrittura = planimetria_anticipata(s, d);
 
     stato_treno treno;
-    esito = memorizza_treno(s, log, sorgenti.leggi(file_sorgente::treno), linea.voce_testo, treno);
+    esito = memorizza_treno(s, log, sorgenti.leggi(file_sorgente::treno), linea.voce_testo, treno, sorgenti.commenti);
     sorgenti.elimina(file_sorgente::treno);
     if (esito == esito_riga::ritorna) return;
     completa_treno(s, log, treno);

@@ -7,6 +7,7 @@
 
 #include "platform/piattaforma.h"
 #include "model/problemi.h"
+#include "reader/lettore_campi.h"
 
 // Where the compile finds its two source files. A read or delete that fails
 // throws errore_esecuzione naming the file and the reason. A text read stays
@@ -17,6 +18,10 @@ public:
     virtual bool esiste(file_sorgente quale) = 0;
     virtual std::string_view leggi(file_sorgente quale) = 0;
     virtual void elimina(file_sorgente quale) = 0;
+
+    // How lines beginning with '#' are read: scenario_tool's compiles pass
+    // them over as authors' comments; the builder's reads them as fields.
+    righe_commento commenti = righe_commento::campi;
 };
 
 // The builder's: files in a folder, deleted once read.

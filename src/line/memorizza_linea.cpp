@@ -83,10 +83,11 @@ esito_riga cerca_generale(registro_problemi& log, lettore_campi& lettore) {
 
 }  // namespace
 
-esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view dati, stato_linea& stato) {
+esito_riga memorizza_linea(scenario& s, registro_problemi& log, std::string_view dati, stato_linea& stato,
+                           righe_commento commenti) {
     s.voci[voce_percorso].testo = s.nome_percorso;
     s.voci[voce_treno].testo = s.numero_treno;
-    lettore_campi lettore(dati);
+    lettore_campi lettore(dati, commenti);
     if (log.righe) lettore.traccia_in(*log.righe, file_sorgente::linea);
 
     if (cerca_generale(log, lettore) == esito_riga::ritorna) return esito_riga::ritorna;

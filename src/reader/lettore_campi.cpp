@@ -92,7 +92,9 @@ std::optional<numero_breve> leggi_numero_breve(std::string_view dati, std::size_
 
 }  // namespace
 
-lettore_campi::lettore_campi(std::string_view dati) : dati_(dati) {}
+lettore_campi::lettore_campi(std::string_view dati, righe_commento commenti) : dati_(dati), commenti_(commenti) {
+    salta_commenti();
+}
 
 // A line begins after each LF, after each CR not followed by LF, and after
 // each CR LF (counted at its LF).
@@ -105,10 +107,30 @@ void lettore_campi::conta_fini_riga(std::size_t da, std::size_t a) {
 
 bool lettore_campi::a_fine_riga() const { return !fine() && (dati_[pos_] == '\r' || dati_[pos_] == '\n'); }
 
-void lettore_campi::consuma_fine_riga() {
+void lettore_campi::passa_fine_riga() {
     if (dati_[pos_] == '\r' && pos_ + 1 < dati_.size() && dati_[pos_ + 1] == '\n') ++pos_;
     ++pos_;
     ++riga_;
+}
+
+void lettore_campi::consuma_fine_riga() {
+    passa_fine_riga();
+    salta_commenti();
+}
+
+// Only at a line's start, which a quoted field's inner lines never are: a '#'
+// in a name is the name's.
+void lettore_campi::salta_commenti() {
+    if (commenti_ != righe_commento::saltate) return;
+    for (;;) {
+        std::size_t i = pos_;
+        while (i < dati_.size() && blanco(dati_[i])) ++i;
+        if (i == dati_.size() || dati_[i] != '#') return;
+        while (i < dati_.size() && dati_[i] != '\r' && dati_[i] != '\n') ++i;
+        pos_ = i;
+        if (fine()) return;
+        passa_fine_riga();
+    }
 }
 
 std::size_t lettore_campi::fine_campo(bool blanco_finisce) const {

@@ -9,13 +9,19 @@
 #include "model/righe.h"
 #include "reader/ascii.h"
 
+// What a line whose first character other than a blank is '#' is: fields
+// like any other (the builder's reading: its own sources hold no such line),
+// or an author's comment, passed over with its line end as if the line were
+// not there (scenario_tool's). Lines keep their numbers either way.
+enum class righe_commento : bool { campi, saltate };
+
 // Reads a source text as a stream of fields separated by commas and line
 // ends. Blanks are space and tab; a line end is CR LF, a lone LF or a lone CR.
 // A read that starts at the end of the data, an unterminated quote or text in
 // a number field is a run-time failure (errore_esecuzione).
 class lettore_campi {
 public:
-    explicit lettore_campi(std::string_view dati);
+    explicit lettore_campi(std::string_view dati, righe_commento commenti = righe_commento::campi);
 
     // The end test: true when every byte has been read.
     bool fine() const { return pos_ == dati_.size(); }
@@ -52,7 +58,10 @@ public:
 
 private:
     bool a_fine_riga() const;
+    // Past the line end at pos_, and past the comment lines that follow it.
     void consuma_fine_riga();
+    void passa_fine_riga();
+    void salta_commenti();
     void salta_blanchi();
     // Where the field from pos_ ends: at a comma or a line end, or also at
     // a blank when blanco_finisce.
@@ -70,6 +79,7 @@ private:
     std::int64_t riga_ = 1;
     std::int64_t riga_ultimo_ = 1;
     traccia_campi* traccia_ = nullptr;
+    righe_commento commenti_;
 };
 
 // Containment tests on fields; the case-blind one folds A to Z only.

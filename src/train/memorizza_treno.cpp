@@ -113,8 +113,8 @@ bool cerca_generale(lettore_campi& lettore) {
 }  // namespace
 
 esito_riga memorizza_treno(scenario& s, registro_problemi& log, std::string_view dati, std::int32_t voce_testo,
-                           stato_treno& stato) {
-    lettore_campi lettore(dati);
+                           stato_treno& stato, righe_commento commenti) {
+    lettore_campi lettore(dati, commenti);
     if (log.righe) lettore.traccia_in(*log.righe, file_sorgente::treno);
     stato = stato_treno{};
     stato_stazioni stazioni{1, voce_testo};

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "reader/lettore_campi.h"
 #include "reader/riempimento.h"
 #include "reader/riga.h"
 
@@ -15,7 +16,7 @@ struct stato_treno {
 };
 
 esito_riga memorizza_treno(scenario& s, registro_problemi& log, std::string_view dati, std::int32_t voce_testo,
-                           stato_treno& stato);
+                           stato_treno& stato, righe_commento commenti = righe_commento::campi);
 
 // Speed and adhesion run on to cell numero_celle - 3, and the kilometric
 // progressives must lie on the 50 m grid (code 2).

@@ -150,6 +150,21 @@ TEST(LettoreCampiRighe, LeFiniRigaSiContanoAncheNeiNumeriETraVirgolette) {
     EXPECT_TRUE(l.fine());
 }
 
+// Comment lines, at the start, after each kind of line end, after a number
+// and after a quote, go with their line ends; the lines keep their numbers.
+TEST(LettoreCampiRighe, LeRigheDiCommentoSiSaltanoConLaLoroFineRiga) {
+    lettore_campi l("# a\r\n \t# b,c\n1\r# d\r\"e\"\r\n#\r\nf\n#g", righe_commento::saltate);
+    EXPECT_EQ(l.leggi_numero(), 1);
+    EXPECT_EQ(l.riga_ultimo_campo(), 3);
+    EXPECT_EQ(l.leggi_testo(), "e");
+    EXPECT_EQ(l.riga_ultimo_campo(), 5);
+    EXPECT_EQ(l.leggi_testo(), "f");
+    EXPECT_EQ(l.riga_ultimo_campo(), 7);
+    EXPECT_TRUE(l.fine());
+    EXPECT_TRUE(lettore_campi("#", righe_commento::saltate).fine());
+    EXPECT_EQ(lettore_campi("# a,b").leggi_testo(), "# a");
+}
+
 TEST(LettoreCampiConfronti, SoloDaAaZSiPieganoLeMaiuscole) {
     EXPECT_TRUE(contiene_senza_maiuscole("LUNGHEZZA Percorso", "lunghezza"));
     EXPECT_FALSE(contiene_senza_maiuscole("\xC8", "\xE8"));  // È and è stay different
