@@ -13,6 +13,7 @@
 #include "line/sezione_generale.h"
 #include "model/arrotondamento.h"
 #include "model/campi.h"
+#include "ricerca_montagne.h"
 
 namespace {
 
@@ -121,30 +122,11 @@ void righe_riempimento(std::vector<std::string>& righe, const std::vector<cella>
 
 // --- mountains -----------------------------------------------------------------
 
-// Runs of one non-zero byte, a row each. A marked row (type + 10) leaves the
-// filler 11 on every fourth cell; a row within 150 m of the previous row's
-// end is forced to type 3, so a short empty row far behind lifts that.
 std::vector<std::string> righe_montagne(const std::vector<cella>& celle) {
     std::vector<std::string> righe;
-    std::optional<std::int64_t> fine_precedente;
-    for (std::size_t a = 0; a < celle.size();) {
-        const std::uint8_t tipo = celle[a].montagna;
-        std::size_t b = a;
-        while (b + 1 < celle.size() && celle[b + 1].montagna == tipo) ++b;
-        if (tipo != 0) {
-            bool marcata = false;
-            for (std::size_t c = a + 3; c <= b; c += 4) marcata = marcata || celle[c].oggetto == oggetto_marca_montagna;
-            const std::int64_t inizio = metri_cella * static_cast<std::int64_t>(a);
-            const std::int64_t fine = metri_cella * static_cast<std::int64_t>(b + 1);
-            if (fine_precedente && inizio - *fine_precedente <= 150 && tipo != 3) {
-                righe.push_back(riga("montagna", {0, 0, 0}));
-                fine_precedente = 0;
-            }
-            std::int64_t scritto = marcata ? tipo + 10 : (tipo <= 10 ? tipo : tipo - 256);
-            righe.push_back(riga("montagna", {inizio, fine, scritto}));
-            fine_precedente = fine;
-        }
-        a = b + 1;
+    for (const riga_montagna& r : ricostruisci_montagne(celle).righe) {
+        if (!r.perche.empty()) righe.push_back("# " + r.perche);
+        righe.push_back(riga("montagna", {r.inizio, r.fine, r.tipo}));
     }
     return righe;
 }
