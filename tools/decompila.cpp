@@ -183,12 +183,15 @@ void righe_cartelli(const file_compilati& f, const std::set<std::int64_t>& nasco
         if (!f.voci[static_cast<std::size_t>(slot)].testo.empty()) piu_basso = std::min(piu_basso, slot);
 
     std::size_t prossima_fermata = 0;
+    std::int64_t piu_avanti = -1;
     for (int slot = prima_voce_testo; slot >= piu_basso; --slot) {
         std::int64_t cella_indice = 0;
+        std::string perche;
         if (auto it = cella_del_testo.find(slot); it != cella_del_testo.end()) {
             cella_indice = it->second;
         } else if (prossima_fermata < fermate.size()) {
             cella_indice = fermate[prossima_fermata++];
+            perche = "# its board lies under a station's stop, which covers it";
         } else {
             p.voci[slot] = "no board holds this text and no station stop is left to hide one under";
             continue;
@@ -199,6 +202,11 @@ void righe_cartelli(const file_compilati& f, const std::set<std::int64_t>& nasco
             p.voci[slot] = "the text holds a double quote and needs quoting, which the source cannot write";
             campo = "";
         }
+        if (perche.empty() && cella_indice < piu_avanti)
+            perche = "# its order matters: each indication row's text takes the next slot down from 80, and this "
+                     "one's is in slot " + std::to_string(slot);
+        piu_avanti = std::max(piu_avanti, cella_indice);
+        if (!perche.empty()) indicazioni.push_back(perche);
         indicazioni.push_back("cartello_indicatore, " + std::to_string(posizione_oggetto(cella_indice)) + ", " + *campo);
     }
 }

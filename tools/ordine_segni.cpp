@@ -70,6 +70,12 @@ segnatore stazione(const voce& r, int slot, std::size_t numero_celle) {
     return s;
 }
 
+// Whether candidate k may be used: a code an author writes, or any when
+// odd ones are asked for or the row has no other.
+bool ammesso(const segnatore& s, std::size_t k, bool strani) {
+    return strani || s.piani[k] || std::find(s.piani.begin(), s.piani.end(), true) == s.piani.end();
+}
+
 struct esito_ordine {
     std::vector<std::size_t> ordine;  // file order
     std::vector<std::size_t> scelta;  // each row's candidate
@@ -104,9 +110,8 @@ esito_ordine ordina(const std::vector<segnatore>& s, const std::vector<std::uint
     };
     // The first candidate, a plain one if asked, whose marks all show.
     auto adatto = [&](std::size_t i, bool solo_piani) -> std::optional<std::size_t> {
-        const bool senza_piani = std::find(s[i].piani.begin(), s[i].piani.end(), true) == s[i].piani.end();
         for (std::size_t k = 0; k < s[i].valori.size(); ++k) {
-            if ((solo_piani || !strani) && !s[i].piani[k] && !senza_piani) continue;
+            if (!ammesso(s[i], k, strani && !solo_piani)) continue;
             if (mostrati(i, k) == s[i].celle.size()) return k;
         }
         return std::nullopt;
@@ -276,15 +281,25 @@ std::vector<riga_segni> ordina_segni(const std::vector<cella>& celle, const std:
             const std::vector<segnatore> s = segnatori(celle, voci, stazioni, sotto);
             const esito_ordine e = ordina(s, segni, strani);
             const std::set<std::int64_t> diversi = segni_diversi(s, e, segni);
+            // Marks that no row of these, in whatever order, gives.
+            std::vector<bool> orfano(segni.size(), false);
+            for (std::size_t c = 0; c < segni.size(); ++c) orfano[c] = segni[c] != 0;
+            for (const segnatore& w : s)
+                for (std::size_t k = 0; k < w.valori.size(); ++k)
+                    for (std::size_t m = 0; m < w.celle.size() && ammesso(w, k, strani); ++m)
+                        if (w.valori[k][m] == segni[static_cast<std::size_t>(w.celle[m])])
+                            orfano[static_cast<std::size_t>(w.celle[m])] = false;
+            // A signal under a stop that gives a mark no row gives, or one
+            // that the order found leaves otherwise.
             bool nuovo = false;
             for (std::int64_t t : fermate) {
-                if (sotto.count(t) || diversi.empty()) continue;
+                if (sotto.count(t)) continue;
                 const segnatore possibile = segnale(celle, t, riga_segni::genere::segnale_sotto_fermata);
                 for (std::size_t m = 0; m < possibile.celle.size() && !sotto.count(t); ++m) {
                     const std::int64_t c = possibile.celle[m];
-                    if (!diversi.count(c)) continue;
-                    for (const auto& v : possibile.valori)
-                        if (v[m] == segni[static_cast<std::size_t>(c)]) {
+                    if (!orfano[static_cast<std::size_t>(c)] && !diversi.count(c)) continue;
+                    for (std::size_t k = 0; k < possibile.valori.size(); ++k)
+                        if (possibile.valori[k][m] == segni[static_cast<std::size_t>(c)] && ammesso(possibile, k, strani)) {
                             sotto.insert(t);
                             nuovo = true;
                             break;
