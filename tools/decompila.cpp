@@ -16,6 +16,7 @@
 #include "ordine_segni.h"
 #include "ricerca_abbattimenti.h"
 #include "ricerca_montagne.h"
+#include "train/stazioni.h"
 
 namespace {
 
@@ -321,8 +322,6 @@ std::vector<std::string> generale_treno(const file_compilati& f) {
     };
 }
 
-bool categoria_breve(std::uint8_t c) { return c == 5 || c == 6; }
-bool categoria_lunga(std::uint8_t c) { return c == 7 || c == 8; }
 
 // The length comes back from the stretch; the first station's field 6 is
 // cleared once the stretch has its extra 50 m, so it shows in the stretch.

@@ -5,7 +5,9 @@
 #include <queue>
 #include <set>
 
+#include "fuori_posto.h"
 #include "model/arrotondamento.h"
+#include "train/stazioni.h"
 
 namespace {
 
@@ -13,9 +15,7 @@ constexpr std::int64_t metri_cella = 50;
 // The codes a signal's marks may come from: code and code + 640 leave the
 // same marks (their low byte) and the same units in dato4.
 constexpr std::int64_t codici_distinti = 640;
-constexpr int categoria_senza_fermata = 25;
-
-bool categoria_breve(std::uint8_t c) { return c == 5 || c == 6; }
+constexpr int giri_sotto_fermate = 8;
 
 // One row that lays marks: the cells and, for each way the row may be
 // written (a signal's code), the marks it leaves there.
@@ -60,7 +60,7 @@ segnatore stazione(const voce& r, int slot, std::size_t numero_celle) {
     if (r.categoria < categoria_senza_fermata && !categoria_breve(r.categoria))
         for (int i = 1; i <= 4; ++i) {
             const double segno = static_cast<double>(r.fine_tratto) / 50.0 - i - 1;
-            if (segno <= 1 || segno >= static_cast<double>(numero_celle)) continue;
+            if (segno <= 1 || segno >= static_cast<double>(numero_celle) - 0.5) continue;
             s.celle.push_back(static_cast<std::int64_t>(arrotonda(segno)));
             v.push_back(static_cast<std::uint8_t>(80 + i));
         }
@@ -210,45 +210,45 @@ std::vector<segnatore> segnatori(const std::vector<cella>& celle, const std::arr
     return s;
 }
 
-// Rows out of their plain place are those outside a longest run of rows
-// that keeps it; each says which row's marks its place is for.
+// Each row out of its plain place (fuori_posto) says which row's marks its
+// place is for.
 void spiega(const std::vector<segnatore>& s, const esito_ordine& e, const std::vector<std::uint8_t>& segni,
             std::vector<riga_segni>& righe) {
     const std::size_t n = e.ordine.size();
-    std::vector<std::size_t> lunghezza(n, 1), da(n, n);
-    std::size_t fine = 0;
+    std::vector<std::int64_t> ranghi;
+    std::vector<std::size_t> posto(n);
+    std::vector<std::vector<std::size_t>> per_cella(segni.size());
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t k = 0; k < i; ++k)
-            if (e.ordine[k] < e.ordine[i] && lunghezza[k] + 1 > lunghezza[i]) lunghezza[i] = lunghezza[k] + 1, da[i] = k;
-        if (lunghezza[i] > lunghezza[fine]) fine = i;
+        ranghi.push_back(static_cast<std::int64_t>(e.ordine[i]));
+        posto[e.ordine[i]] = i;
+        for (std::int64_t c : s[e.ordine[i]].celle) per_cella[static_cast<std::size_t>(c)].push_back(e.ordine[i]);
     }
-    std::vector<bool> in_fila(n, false);
-    for (std::size_t i = fine; i < n; i = da[i]) in_fila[i] = true;
-    // Whether row a's mark shows in a cell that row b marks otherwise.
-    auto sopra = [&](std::size_t a, std::size_t b) {
-        for (std::size_t m = 0; m < s[a].celle.size(); ++m) {
-            const std::int64_t c = s[a].celle[m];
-            const std::uint8_t v = s[a].valori[e.scelta[a]][m];
-            if (segni[static_cast<std::size_t>(c)] != v) continue;
-            for (std::size_t q = 0; q < s[b].celle.size(); ++q)
-                if (s[b].celle[q] == c && s[b].valori[e.scelta[b]][q] != v) return true;
-        }
-        return false;
+    const std::vector<bool> fuori = fuori_posto(ranghi);
+    // Whether row a's mark shows in cell c, which row b marks otherwise.
+    auto sopra = [&](std::size_t a, std::size_t b, std::int64_t c) {
+        auto valore = [&](std::size_t w) {
+            const auto m = static_cast<std::size_t>(std::find(s[w].celle.begin(), s[w].celle.end(), c) - s[w].celle.begin());
+            return s[w].valori[e.scelta[w]][m];
+        };
+        return segni[static_cast<std::size_t>(c)] == valore(a) && valore(b) != valore(a);
     };
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t r = e.ordine[i];
         std::string& perche = righe[i].perche;
         if (s[r].riga.tipo == riga_segni::genere::segnale_sotto_fermata && !s[r].dopo.empty())
             perche = "under the stop of " + s[s[r].dopo.front()].nome + ", which covers it: it comes before that station";
-        if (in_fila[i]) continue;
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t q = e.ordine[k];
-            if (k < i && q > r && sopra(r, q)) {
-                perche = "its order matters: its marks lie over those of " + s[q].nome + ", written before it";
-                break;
-            }
-            if (k > i && q < r && sopra(q, r)) {
-                perche = "its order matters: " + s[q].nome + ", written after it, lays its marks over some of these";
+        if (!fuori[i]) continue;
+        bool detto = false;
+        for (std::size_t m = 0; m < s[r].celle.size() && !detto; ++m) {
+            const std::int64_t c = s[r].celle[m];
+            for (std::size_t q : per_cella[static_cast<std::size_t>(c)]) {
+                if (posto[q] < i && q > r && sopra(r, q, c))
+                    perche = "its order matters: its marks lie over those of " + s[q].nome + ", written before it";
+                else if (posto[q] > i && q < r && sopra(q, r, c))
+                    perche = "its order matters: " + s[q].nome + ", written after it, lays its marks over some of these";
+                else
+                    continue;
+                detto = true;
                 break;
             }
         }
@@ -277,7 +277,9 @@ std::vector<riga_segni> ordina_segni(const std::vector<cella>& celle, const std:
     std::size_t meno_diversi = celle.size() + 1;
     for (bool strani : {false, true}) {
         std::set<std::int64_t> sotto = per_tempo;
-        for (;;) {
+        // Each round adds every stop a signal is found under; a few rounds
+        // settle any file the compile writes.
+        for (int giro = 0; giro < giri_sotto_fermate; ++giro) {
             const std::vector<segnatore> s = segnatori(celle, voci, stazioni, sotto);
             const esito_ordine e = ordina(s, segni, strani);
             const std::set<std::int64_t> diversi = segni_diversi(s, e, segni);
@@ -306,7 +308,7 @@ std::vector<riga_segni> ordina_segni(const std::vector<cella>& celle, const std:
                         }
                 }
             }
-            if (nuovo) continue;
+            if (nuovo && giro + 1 < giri_sotto_fermate) continue;
             if (diversi.size() < meno_diversi) {
                 meno_diversi = diversi.size();
                 migliori.clear();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <queue>
 
+#include "fuori_posto.h"
 #include "line/montagne.h"
 #include "model/arrotondamento.h"
 #include "model/conversioni.h"
@@ -460,27 +461,24 @@ std::size_t errori(const std::vector<riga_montagna>& righe, const cellule& d) {
 
 std::string metri(const riga_montagna& r) { return std::to_string(r.inizio) + "-" + std::to_string(r.fine) + " m"; }
 
-// Rows not in position order are those outside a longest run of rows that is;
-// each gets the reason its place has: a row it lies over, one that lies over
-// it, or the 150 m rule. Rows of markers alone and rows of no cell say what they are.
+// Each row out of position order (fuori_posto) gets the reason its place
+// has: a row it lies over, one that lies over it, or the 150 m rule. Rows of
+// markers alone and rows of no cell say what they are.
 void spiega(const std::vector<riga_lavoro>& righe, const std::vector<std::size_t>& ordine,
             std::vector<riga_montagna>& scritte) {
     const std::size_t n = ordine.size();
-    if (n == 0) return;
-    std::vector<std::size_t> lunghezza(n, 1), da(n, n);
     auto in_ordine = [&](std::size_t a, std::size_t b) {
         return std::pair(scritte[a].inizio, scritte[a].fine) <= std::pair(scritte[b].inizio, scritte[b].fine);
     };
-    std::size_t fine_migliore = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (righe[ordine[i]].vuota) continue;
-        for (std::size_t k = 0; k < i; ++k)
-            if (!righe[ordine[k]].vuota && in_ordine(k, i) && lunghezza[k] + 1 > lunghezza[i])
-                lunghezza[i] = lunghezza[k] + 1, da[i] = k;
-        if (lunghezza[i] > lunghezza[fine_migliore] || righe[ordine[fine_migliore]].vuota) fine_migliore = i;
-    }
-    std::vector<bool> in_fila(n, false);
-    for (std::size_t i = fine_migliore; i < n; i = da[i]) in_fila[i] = !righe[ordine[i]].vuota;
+    // The plain rank of each row: its place among the rows sorted by position.
+    std::vector<std::size_t> per_posizione(n);
+    for (std::size_t i = 0; i < n; ++i) per_posizione[i] = i;
+    std::stable_sort(per_posizione.begin(), per_posizione.end(),
+                     [&](std::size_t a, std::size_t b) { return !in_ordine(b, a); });
+    std::vector<std::int64_t> ranghi(n);
+    for (std::size_t k = 0; k < n; ++k)
+        ranghi[per_posizione[k]] = righe[ordine[per_posizione[k]]].vuota ? -1 : static_cast<std::int64_t>(k);
+    const std::vector<bool> fuori = fuori_posto(ranghi);
 
     const archi dopo = vincoli(righe);
     auto copre = [&](std::size_t a, std::size_t b) {  // row at a lies over part of row at b
@@ -499,7 +497,7 @@ void spiega(const std::vector<riga_lavoro>& righe, const std::vector<std::size_t
             perche = "only its markers remain: the rows after it lie over all its cells";
             continue;
         }
-        if (in_fila[i]) continue;
+        if (!fuori[i]) continue;
         for (std::size_t k = 0; k < n && perche.empty(); ++k) {
             if (k < i && !in_ordine(k, i) && copre(i, k))
                 perche = "its order matters: it lies over part of the row at " + metri(scritte[k]) +
