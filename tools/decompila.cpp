@@ -322,7 +322,6 @@ std::vector<std::string> generale_treno(const file_compilati& f) {
     };
 }
 
-
 // The length comes back from the stretch; the first station's field 6 is
 // cleared once the stretch has its extra 50 m, so it shows in the stretch.
 std::vector<std::string> righe_stazioni(const file_compilati& f, perche& p) {
