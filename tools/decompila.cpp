@@ -455,7 +455,7 @@ void righe_segni(const file_compilati& f, const std::vector<riga_segni>& segni,
         std::vector<std::string>& righe = i < fino_a ? con_stazioni : segnali;
         for (const riga_rallentamento& q : rallentamenti)
             if (r.tipo == riga_segni::genere::stazione && q.prima_della_stazione == r.slot) {
-                righe.push_back("# before the station at " +
+                righe.push_back("# its order matters: it comes before the station at " +
                                 std::to_string(f.voci[static_cast<std::size_t>(r.slot)].punto) +
                                 " m, whose stop covers one of its cells");
                 righe.push_back(q.riga);

@@ -236,7 +236,8 @@ void spiega(const std::vector<segnatore>& s, const esito_ordine& e, const std::v
         const std::size_t r = e.ordine[i];
         std::string& perche = righe[i].perche;
         if (s[r].riga.tipo == riga_segni::genere::segnale_sotto_fermata && !s[r].dopo.empty())
-            perche = "under the stop of " + s[s[r].dopo.front()].nome + ", which covers it: it comes before that station";
+            perche = "its order matters: it lies under the stop of " + s[s[r].dopo.front()].nome +
+                     ", which covers it, so it comes before that station";
         if (!fuori[i]) continue;
         bool detto = false;
         for (std::size_t m = 0; m < s[r].celle.size() && !detto; ++m) {

@@ -427,6 +427,8 @@ std::vector<riga_montagna> scrivi(const std::vector<riga_lavoro>& righe, const s
         scritte[i].inizio = static_cast<std::int32_t>(inizio_tardo(x));
         if (scritte[i].inizio - scritte[i - 1].fine <= distanza_galleria && !p.vuota)
             scritte[i - 1].fine = static_cast<std::int32_t>(fine_presto(p));
+        scritte[i].perche = "its metres matter: the 150 m rule measures its start from the end of the row before, " +
+                            std::to_string(scritte[i].inizio - scritte[i - 1].fine) + " m, and so it keeps its kind";
     }
     return scritte;
 }
@@ -498,6 +500,7 @@ void spiega(const std::vector<riga_lavoro>& righe, const std::vector<std::size_t
             continue;
         }
         if (!fuori[i]) continue;
+        perche.clear();
         for (std::size_t k = 0; k < n && perche.empty(); ++k) {
             if (k < i && !in_ordine(k, i) && copre(i, k))
                 perche = "its order matters: it lies over part of the row at " + metri(scritte[k]) +

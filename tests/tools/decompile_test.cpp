@@ -191,6 +191,12 @@ TEST(DecompilaCasi, OrdineESovrapposizioniTornanoBytePerByte) {
         {"a mountain within 150 m of another that keeps its kind",
          "montagna, 1000, 2000, 5\r\nmontagna, 0, 500, 4\r\nmontagna, 2100, 3000, 7\r\n", "",
          {"montagna, 0, 500, 3", "montagna, 1000, 2000, 5", "montagna, 0, 0, 0", "montagna, 2100, 3000, 7"}},
+        {"a mountain 160 m after another, within the same cells as one 150 m after it",
+         "montagna, 1000, 2000, 5\r\nmontagna, 2160, 3000, 7\r\n", "",
+         {"montagna, 1000, 2000, 5",
+          "# its metres matter: the 150 m rule measures its start from the end of the row before, 174 m, and so it "
+          "keeps its kind",
+          "montagna, 2174, 3000, 7"}},
         {"signals whose marks overlap, against cell order", "",
          "segnale, 3100, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0\r\nsegnale, 3000, 2, 1, 0, 0, 0, 1, 0, 0, 0, 0\r\n",
          {"segnale, 3100, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0",
@@ -212,9 +218,11 @@ TEST(DecompilaCasi, OrdineESovrapposizioniTornanoBytePerByte) {
              "UNO\r\nrallentamento, 4400, 120, 500, 1, 1, 0\r\nstazione, 3000" + stazione + "DUE\r\nstazione, 5000" +
              stazione + "TRE\r\n",
          {"indicatori_vmax, 5100, 0, 110, 120, 2, 15, 0, 0, 3",
-          "# under the stop of the station at 1000 m, which covers it: it comes before that station",
+          "# its order matters: it lies under the stop of the station at 1000 m, which covers it, so it comes before "
+          "that station",
           "segnale, 1100, 2, 0, 1, 0, 0, 1, 1, 0, 0, 101", "stazione, 1000" + stazione + "UNO",
-          "# before the station at 3000 m, whose stop covers one of its cells", "rallentamento, 4400, 120, 500, 1, 1, 0",
+          "# its order matters: it comes before the station at 3000 m, whose stop covers one of its cells",
+          "rallentamento, 4400, 120, 500, 1, 1, 0",
           "stazione, 3000" + stazione + "DUE"}},
     };
     for (const caso& c : casi) {
