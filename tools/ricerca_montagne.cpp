@@ -137,7 +137,8 @@ void spazza(const cellule& d, std::int64_t a, std::int64_t b, const indice_caten
         if (x > fine_corrente) fine_corrente = fine_tratto(x);
         // The chains that could mark from here, best first.
         std::optional<std::size_t> naturale, allineata, spostata;
-        indice.per_ogni(x, [&](std::size_t k) {
+        // Cells of no kind take a row of kind 0 without markers.
+        if (v != 0) indice.per_ogni(x, [&](std::size_t k) {
             const catena& ca = c.catene[k];
             auto meglio = [&](std::optional<std::size_t>& scelta) {
                 if (!scelta || ca.max_fine > c.catene[*scelta].max_fine) scelta = k;
@@ -190,7 +191,7 @@ void righe_per_tratto(const cellule& d, std::int64_t a, std::int64_t b, const in
         r.tipo = d.tipo[static_cast<std::size_t>(x)];
         r.estensione = {x, y};
         r.propri = {{x, y}};
-        indice.per_ogni(x, [&](std::size_t k) {
+        if (r.tipo != 0) indice.per_ogni(x, [&](std::size_t k) {
             const catena& ca = c.catene[k];
             if (ca.classe == classe_da_inizio(x) && ca.max_fine >= y) {
                 r.marcata = true;
@@ -252,13 +253,22 @@ void copri_catene(std::size_t prima_catena, std::size_t prima_riga, bool estendi
 
 costruzione costruisci(const cellule& d, bool a_tratti) {
     costruzione c;
+    // The stretches the rows lie in: the cells of some kind, and the three
+    // before each marker, which the row that marked it covered (where they
+    // are of no kind, a row of kind 0 lay over them after it).
+    std::vector<bool> dentro(d.tipo.size());
+    for (std::size_t x = 0; x < d.tipo.size(); ++x) {
+        if (d.tipo[x] != 0) dentro[x] = true;
+        if (d.marche[x] == marca::presente)
+            for (std::size_t y = x >= 3 ? x - 3 : 0; y <= x; ++y) dentro[y] = true;
+    }
     for (std::int64_t a = 0; a <= d.ultima;) {
-        if (d.tipo[static_cast<std::size_t>(a)] == 0) {
+        if (!dentro[static_cast<std::size_t>(a)]) {
             ++a;
             continue;
         }
         std::int64_t b = a;
-        while (b < d.ultima && d.tipo[static_cast<std::size_t>(b + 1)] != 0) ++b;
+        while (b < d.ultima && dentro[static_cast<std::size_t>(b + 1)]) ++b;
         const std::size_t prima_catena = c.catene.size();
         const std::size_t prima_riga = c.righe.size();
         std::vector<catena> qui = catene_tra(d, a, b);
@@ -360,8 +370,10 @@ int forzate(const std::vector<riga_lavoro>& righe, const std::vector<std::size_t
     return n;
 }
 
+// Whether the order keeps every constraint; rows of no cell added since the
+// constraints were found have none.
 bool rispetta(const archi& dopo, const std::vector<std::size_t>& ordine) {
-    std::vector<std::size_t> posto(dopo.size());
+    std::vector<std::size_t> posto(ordine.size());
     for (std::size_t i = 0; i < ordine.size(); ++i) posto[ordine[i]] = i;
     for (std::size_t i = 0; i < dopo.size(); ++i)
         for (std::size_t k : dopo[i])
@@ -404,7 +416,7 @@ std::vector<std::size_t> contro_la_regola(std::vector<riga_lavoro>& righe, const
 
 std::int32_t tipo_scritto(const riga_lavoro& r) {
     if (r.vuota) return 0;
-    if (r.marcata) return r.tipo + 10;
+    if (r.marcata) return r.tipo + (r.tipo == 0 ? 266 : 10);
     return r.tipo <= 10 ? r.tipo : r.tipo - 256;
 }
 

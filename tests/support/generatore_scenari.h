@@ -109,7 +109,8 @@ inline std::string in_ordine_casuale(casuale& c, std::vector<std::string> righe,
 }
 
 // Mountains that overlap, nest, follow each other within 150 m or lie apart,
-// of every kind, marked (type above 10) or not.
+// of every kind (0 too, which clears the kind where it lies), marked (type
+// above 10) or not.
 inline std::vector<std::string> montagne_qualsiasi(casuale& c, std::int64_t numero_celle, std::int64_t ultima_posizione) {
     std::vector<std::string> righe;
     std::vector<std::pair<std::int64_t, std::int64_t>> fatte;
@@ -122,7 +123,7 @@ inline std::vector<std::string> montagne_qualsiasi(casuale& c, std::int64_t nume
         }
         inizio = std::clamp<std::int64_t>(inizio, 0, ultima_posizione - 200);
         const std::int64_t fine = std::min(inizio + c.tra(50, 2500), ultima_fine);
-        const std::int64_t tipo = c.probabile(15) ? (c.probabile(50) ? 3 : 13) : c.tra(1, 20);
+        const std::int64_t tipo = c.probabile(15) ? (c.probabile(50) ? 3 : 13) : c.probabile(5) ? 0 : c.tra(1, 20);
         righe.push_back(riga("montagna", {inizio, fine, tipo}));
         fatte.emplace_back(inizio, fine);
     }

@@ -197,6 +197,9 @@ TEST(DecompilaCasi, OrdineESovrapposizioniTornanoBytePerByte) {
           "# its metres matter: the 150 m rule measures its start from the end of the row before, 174 m, and so it "
           "keeps its kind",
           "montagna, 2174, 3000, 7"}},
+        {"a mountain of kind 0 over part of a marked one, its markers left in cells of no kind",
+         "montagna, 1000, 3000, 12\r\nmontagna, 0, 500, 1\r\nmontagna, 1500, 2000, 0\r\n", "",
+         {"montagna, 1000, 2000, 12", "montagna, 0, 0, 0", "montagna, 1500, 2000, 0", "montagna, 2000, 3000, 12"}},
         {"signals whose marks overlap, against cell order", "",
          "segnale, 3100, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0\r\nsegnale, 3000, 2, 1, 0, 0, 0, 1, 0, 0, 0, 0\r\n",
          {"segnale, 3100, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0",
