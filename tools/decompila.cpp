@@ -13,14 +13,15 @@
 #include "line/sezione_generale.h"
 #include "model/arrotondamento.h"
 #include "model/campi.h"
+#include "ordine_segni.h"
+#include "ricerca_abbattimenti.h"
+#include "ricerca_montagne.h"
+#include "train/stazioni.h"
 
 namespace {
 
 constexpr std::int64_t metri_cella = 50;
 constexpr std::int32_t oltre_la_fine = 7000;
-constexpr int giri_abbattimenti = 64;
-constexpr std::size_t intorno_abbattimenti = 20;  // the post-pass looks back at most 20 cells
-constexpr std::int16_t valore_abbattimento_automatico = 180;
 
 // Why a cell, a slot or a metre could not be given back, by where it is.
 struct perche {
@@ -121,30 +122,11 @@ void righe_riempimento(std::vector<std::string>& righe, const std::vector<cella>
 
 // --- mountains -----------------------------------------------------------------
 
-// Runs of one non-zero byte, a row each. A marked row (type + 10) leaves the
-// filler 11 on every fourth cell; a row within 150 m of the previous row's
-// end is forced to type 3, so a short empty row far behind lifts that.
 std::vector<std::string> righe_montagne(const std::vector<cella>& celle) {
     std::vector<std::string> righe;
-    std::optional<std::int64_t> fine_precedente;
-    for (std::size_t a = 0; a < celle.size();) {
-        const std::uint8_t tipo = celle[a].montagna;
-        std::size_t b = a;
-        while (b + 1 < celle.size() && celle[b + 1].montagna == tipo) ++b;
-        if (tipo != 0) {
-            bool marcata = false;
-            for (std::size_t c = a + 3; c <= b; c += 4) marcata = marcata || celle[c].oggetto == oggetto_marca_montagna;
-            const std::int64_t inizio = metri_cella * static_cast<std::int64_t>(a);
-            const std::int64_t fine = metri_cella * static_cast<std::int64_t>(b + 1);
-            if (fine_precedente && inizio - *fine_precedente <= 150 && tipo != 3) {
-                righe.push_back(riga("montagna", {0, 0, 0}));
-                fine_precedente = 0;
-            }
-            std::int64_t scritto = marcata ? tipo + 10 : (tipo <= 10 ? tipo : tipo - 256);
-            righe.push_back(riga("montagna", {inizio, fine, scritto}));
-            fine_precedente = fine;
-        }
-        a = b + 1;
+    for (const riga_montagna& r : ricostruisci_montagne(celle).righe) {
+        if (!r.perche.empty()) righe.push_back("# " + r.perche);
+        righe.push_back(riga("montagna", {r.inizio, r.fine, r.tipo}));
     }
     return righe;
 }
@@ -178,7 +160,7 @@ int numero_stazioni(const file_compilati& f) {
 
 // The indication texts take slots 80, 79, ... in row order. A text whose
 // board a station stop covered gets its board under one of the stops.
-void righe_cartelli(const file_compilati& f, const std::map<std::int64_t, std::string>& nascosti,
+void righe_cartelli(const file_compilati& f, const std::set<std::int64_t>& nascosti,
                     std::vector<std::string>& cartelli, std::vector<std::string>& indicazioni, perche& p) {
     std::map<int, std::int64_t> cella_del_testo;
     std::vector<std::int64_t> fermate;
@@ -202,12 +184,15 @@ void righe_cartelli(const file_compilati& f, const std::map<std::int64_t, std::s
         if (!f.voci[static_cast<std::size_t>(slot)].testo.empty()) piu_basso = std::min(piu_basso, slot);
 
     std::size_t prossima_fermata = 0;
+    std::int64_t piu_avanti = -1;
     for (int slot = prima_voce_testo; slot >= piu_basso; --slot) {
         std::int64_t cella_indice = 0;
+        std::string perche;
         if (auto it = cella_del_testo.find(slot); it != cella_del_testo.end()) {
             cella_indice = it->second;
         } else if (prossima_fermata < fermate.size()) {
             cella_indice = fermate[prossima_fermata++];
+            perche = "# its board lies under a station's stop, which covers it";
         } else {
             p.voci[slot] = "no board holds this text and no station stop is left to hide one under";
             continue;
@@ -218,6 +203,11 @@ void righe_cartelli(const file_compilati& f, const std::map<std::int64_t, std::s
             p.voci[slot] = "the text holds a double quote and needs quoting, which the source cannot write";
             campo = "";
         }
+        if (perche.empty() && cella_indice < piu_avanti)
+            perche = "# its order matters: each indication row's text takes the next slot down from 80, and this "
+                     "one's is in slot " + std::to_string(slot);
+        piu_avanti = std::max(piu_avanti, cella_indice);
+        if (!perche.empty()) indicazioni.push_back(perche);
         indicazioni.push_back("cartello_indicatore, " + std::to_string(posizione_oggetto(cella_indice)) + ", " + *campo);
     }
 }
@@ -332,9 +322,6 @@ std::vector<std::string> generale_treno(const file_compilati& f) {
     };
 }
 
-bool categoria_breve(std::uint8_t c) { return c == 5 || c == 6; }
-bool categoria_lunga(std::uint8_t c) { return c == 7 || c == 8; }
-
 // The length comes back from the stretch; the first station's field 6 is
 // cleared once the stretch has its extra 50 m, so it shows in the stretch.
 std::vector<std::string> righe_stazioni(const file_compilati& f, perche& p) {
@@ -371,9 +358,13 @@ std::map<std::size_t, bool> prima_degli_avvisi(const file_compilati& f) {
         return s < f.celle.size() && s >= 31 && f.celle[s].oggetto == oggetto_inizio_rallentamento &&
                f.celle[s - 24].oggetto == oggetto_avviso_rallentamento && !proprietari.count(s);
     };
-    for (std::size_t m = 0; m < f.celle.size(); ++m) {
-        const cella& c = f.celle[m];
-        if (c.oggetto != oggetto_prima_avviso || c.dato1 != 1) continue;
+    std::set<std::size_t> viste;
+    for (std::size_t k = 0; k < f.celle.size(); ++k) {
+        // Any cell of the four tells the first (a station's stop may cover some).
+        const cella& c = f.celle[k];
+        if (c.oggetto != oggetto_prima_avviso || c.dato1 < 1 || c.dato1 > 4) continue;
+        const std::size_t m = k + static_cast<std::size_t>(c.dato1) - 1;
+        if (!viste.insert(m).second) continue;
         const std::size_t intera = m + 25, mezza = m + 26;
         const bool puo_intera = inizio(intera), puo_mezza = mezza % 2 == 0 && mezza >= 32 && inizio(mezza);
         auto adatto = [&](std::size_t s) { return (f.celle[s].dato2 != 0) == (c.dato2 != 0); };
@@ -385,10 +376,15 @@ std::map<std::size_t, bool> prima_degli_avvisi(const file_compilati& f) {
     return proprietari;
 }
 
+struct riga_rallentamento {
+    std::string riga;
+    std::optional<int> prima_della_stazione;  // the slot of the station whose stop covers one of its cells
+};
+
 // A start cell with its end: the first end further on with the same values
 // (none when the start overwrote its own end).
-std::vector<std::string> righe_rallentamenti(const file_compilati& f) {
-    std::vector<std::string> righe;
+std::vector<riga_rallentamento> righe_rallentamenti(const file_compilati& f) {
+    std::vector<riga_rallentamento> righe;
     std::set<std::size_t> fini_usate;
     const std::map<std::size_t, bool> proprietari = prima_degli_avvisi(f);
     for (std::size_t s = 0; s < f.celle.size(); ++s) {
@@ -415,42 +411,19 @@ std::vector<std::string> righe_rallentamenti(const file_compilati& f) {
             x -= metri_cella / 2;
             l += metri_cella / 2;
         }
-        righe.push_back(riga("rallentamento", {x, c.dato1, l, c.dato3, proprio != proprietari.end() ? 1 : 0, c.dato2}));
+        const bool numerate = proprio != proprietari.end();
+        riga_rallentamento r{riga("rallentamento", {x, c.dato1, l, c.dato3, numerate ? 1 : 0, c.dato2}), std::nullopt};
+        // Its cells, as the row places them.
+        std::vector<std::int64_t> sue{indice_cella(x, 1.0), indice_cella(x + l, 1.0)};
+        if (x > 1500) sue.push_back(indice_cella(x - 1200, 1.0));
+        for (int i = 0; numerate && i < 4; ++i) sue.push_back(indice_cella(x - 1200, 0.0) - i);
+        for (std::int64_t k : sue)
+            if (k >= 0 && k < static_cast<std::int64_t>(f.celle.size()) &&
+                f.celle[static_cast<std::size_t>(k)].oggetto == oggetto_fermata_stazione)
+                r.prima_della_stazione = f.celle[static_cast<std::size_t>(k)].dato1;
+        righe.push_back(std::move(r));
     }
     return righe;
-}
-
-// A signal's code comes back from the marks that no later row covers,
-// among the codes that the packed dato4 allows.
-struct codice_segnale {
-    std::int64_t codice = 0;
-    int scoperti = 0;  // marks that no later row covers
-    int accordi = 0;   // of those, the ones the code gives
-    bool segnato = false;  // one of those is not 0
-};
-
-codice_segnale scegli_codice(const file_compilati& f, std::int64_t t, const std::set<std::int64_t>& coperte) {
-    const cella& c = f.celle[static_cast<std::size_t>(t)];
-    codice_segnale migliore;
-    migliore.accordi = -1;
-    for (std::int64_t prova = 0; prova < 640; ++prova) {
-        if ((c.dato4 - prova) % 10 != 0) continue;
-        codice_segnale questo{prova, 0, 0, false};
-        for (int b = 1; b <= 4; ++b) {
-            const std::int64_t m = t - 2 * b;
-            if (m < 0 || coperte.count(m)) continue;
-            const std::uint8_t segno = f.celle[static_cast<std::size_t>(m)].ripetizione;
-            ++questo.scoperti;
-            questo.segnato = questo.segnato || segno != 0;
-            if (segno == static_cast<std::uint8_t>((prova * 10 + b) & 0xFF)) ++questo.accordi;
-        }
-        if (questo.accordi > migliore.accordi) migliore = questo;
-    }
-    return migliore;
-}
-
-void copri_segni(std::set<std::int64_t>& coperte, std::int64_t t) {
-    for (int b = 1; b <= 4; ++b) coperte.insert(t - 2 * b);
 }
 
 std::string riga_segnale(const cella& c, std::int64_t t, std::int64_t codice) {
@@ -468,58 +441,33 @@ std::string riga_segnale(const cella& c, std::int64_t t, std::int64_t codice) {
     return riga("segnale", {posizione_oggetto(t), sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo});
 }
 
-std::vector<std::int64_t> celle_con(const file_compilati& f, std::uint8_t oggetto) {
-    std::vector<std::int64_t> celle;
-    for (std::size_t i = 0; i < f.celle.size(); ++i)
-        if (f.celle[i].oggetto == oggetto) celle.push_back(static_cast<std::int64_t>(i));
-    return celle;
-}
-
-// The signals in cell order; each one's marks may cover those of the ones before.
-std::vector<std::string> righe_segnali(const file_compilati& f) {
-    const std::vector<std::int64_t> segnali = celle_con(f, oggetto_segnale);
-    std::set<std::int64_t> coperte;
-    std::vector<std::string> righe(segnali.size());
-    for (std::size_t n = segnali.size(); n-- > 0;) {
-        const std::int64_t t = segnali[n];
-        righe[n] = riga_segnale(f.celle[static_cast<std::size_t>(t)], t, scegli_codice(f, t, coperte).codice);
-        copri_segni(coperte, t);
+// The signals and stations in the order their marks demand: those up to
+// the last station with the stations, the rest with the signals.
+void righe_segni(const file_compilati& f, const std::vector<riga_segni>& segni,
+                 const std::vector<riga_rallentamento>& rallentamenti, perche& p,
+                 std::vector<std::string>& con_stazioni, std::vector<std::string>& segnali) {
+    const std::vector<std::string> stazioni = righe_stazioni(f, p);
+    std::size_t fino_a = 0;
+    for (std::size_t i = 0; i < segni.size(); ++i)
+        if (segni[i].tipo == riga_segni::genere::stazione) fino_a = i + 1;
+    for (std::size_t i = 0; i < segni.size(); ++i) {
+        const riga_segni& r = segni[i];
+        std::vector<std::string>& righe = i < fino_a ? con_stazioni : segnali;
+        for (const riga_rallentamento& q : rallentamenti)
+            if (r.tipo == riga_segni::genere::stazione && q.prima_della_stazione == r.slot) {
+                righe.push_back("# its order matters: it comes before the station at " +
+                                std::to_string(f.voci[static_cast<std::size_t>(r.slot)].punto) +
+                                " m, whose stop covers one of its cells");
+                righe.push_back(q.riga);
+            }
+        if (!r.perche.empty()) righe.push_back("# " + r.perche);
+        righe.push_back(r.tipo == riga_segni::genere::stazione
+                            ? stazioni[static_cast<std::size_t>(r.slot - 1)]
+                            : riga_segnale(f.celle[static_cast<std::size_t>(r.cella)], r.cella, r.codice));
     }
-    return righe;
-}
-
-// Signals that a station stop covered: the stop keeps their time value and
-// the marks that neither a station nor a later signal wrote over. They are
-// written before the stations, whose stops then cover them again.
-std::map<std::int64_t, std::string> segnali_sotto_fermate(const file_compilati& f) {
-    std::set<std::int64_t> coperte;
-    for (std::int64_t t : celle_con(f, oggetto_segnale)) copri_segni(coperte, t);
-    for (int k = 1; k <= numero_stazioni(f); ++k) {
-        const voce& r = f.voci[static_cast<std::size_t>(k)];
-        if (r.categoria >= 25 || categoria_breve(r.categoria)) continue;
-        for (int i = 1; i <= 4; ++i) {
-            const double segno = static_cast<double>(r.fine_tratto) / 50.0 - i - 1;
-            if (segno > 1) coperte.insert(static_cast<std::int64_t>(arrotonda(segno)));
-        }
-    }
-    std::map<std::int64_t, std::string> nascosti;
-    const std::vector<std::int64_t> fermate = celle_con(f, oggetto_fermata_stazione);
-    for (auto it = fermate.rbegin(); it != fermate.rend(); ++it) {
-        const cella& c = f.celle[static_cast<std::size_t>(*it)];
-        const codice_segnale codice = scegli_codice(f, *it, coperte);
-        const bool dai_segni = codice.scoperti > 0 && codice.accordi == codice.scoperti && codice.segnato;
-        if (c.tempo_segnale == 0 && !dai_segni) continue;
-        nascosti[*it] = riga_segnale(c, *it, codice.codice);
-        copri_segni(coperte, *it);
-    }
-    return nascosti;
 }
 
 // --- verification ----------------------------------------------------------------
-
-bool abbattimento(const cella& c) {
-    return c.oggetto == oggetto_punto_abbattimento || c.oggetto == oggetto_abbattimento_senza_valore;
-}
 
 template <typename R>
 std::string campi_diversi(const R& memorizzato, const R& dato, void (*campi)(const R&, std::vector<std::string>&)) {
@@ -583,7 +531,8 @@ std::vector<differenza> confronta(const file_compilati& f, const risultato_perco
                     std::to_string(s.celle.size()));
     // Marks are the one value that the order of the rows decides.
     static const std::string segni_in_ordine =
-        "the signals and stations, written in cell order, leave another mark here (were their rows in another order?)";
+        "the signals and stations leave another mark here: no order of their rows was found that gives every "
+        "stored mark";
     for (std::size_t i = 0; i < std::min(s.celle.size(), f.celle.size()); ++i) {
         if (s.celle[i] == f.celle[i]) continue;
         const std::string* perche_qui = motivo(p.celle, static_cast<std::int64_t>(i));
@@ -652,54 +601,6 @@ risultato_percorso compila_sorgenti(const sorgenti_lavoro& l, const std::string&
     return compila(nome_percorso, numero_treno, j, sorgenti);
 }
 
-// The first cell from which the abatement points of a compile differ from
-// the stored ones; the cell count when none does.
-std::size_t primo_diverso(const file_compilati& f, const risultato_percorso& r) {
-    if (r.esito != esito_percorso::completo) return 0;
-    const std::size_t n = std::min(r.modello.celle.size(), f.celle.size());
-    std::size_t i = 0;
-    while (i < n && abbattimento(f.celle[i]) == abbattimento(r.modello.celle[i]) &&
-           (!abbattimento(f.celle[i]) || f.celle[i] == r.modello.celle[i]))
-        ++i;
-    return i;
-}
-
-// The authored abatement points: those the post-pass does not place by
-// itself. Its own always hold 180, so every other value is a row. A point of
-// 180 is a row when the post-pass, with the rows so far, places its own
-// elsewhere; an authored point moves the post-pass's next ones, so the
-// points of 180 around the first difference are tried as rows, keeping the
-// one that moves the first difference furthest, until none moves it.
-risultato_percorso cerca_abbattimenti(sorgenti_lavoro& l, const file_compilati& f, const std::string& nome_percorso,
-                                      const std::string& numero_treno, std::int32_t j) {
-    for (std::size_t i = 0; i < f.celle.size(); ++i) {
-        const cella& c = f.celle[i];
-        if (c.oggetto == oggetto_abbattimento_senza_valore) l.abbattimenti[static_cast<std::int64_t>(i)] = 0;
-        if (c.oggetto == oggetto_punto_abbattimento && c.dato1 != valore_abbattimento_automatico)
-            l.abbattimenti[static_cast<std::int64_t>(i)] = c.dato1;
-    }
-    risultato_percorso r = compila_sorgenti(l, nome_percorso, numero_treno, j);
-    std::size_t diverso = primo_diverso(f, r);
-    for (int giro = 0; giro < giri_abbattimenti && diverso < f.celle.size(); ++giro) {
-        std::optional<std::int64_t> scelta;
-        std::size_t piu_avanti = diverso;
-        const std::size_t da = diverso > intorno_abbattimenti ? diverso - intorno_abbattimenti : 0;
-        for (std::size_t k = da; k <= diverso + intorno_abbattimenti && k < f.celle.size(); ++k) {
-            const auto a = static_cast<std::int64_t>(k);
-            if (f.celle[k].oggetto != oggetto_punto_abbattimento || l.abbattimenti.count(a)) continue;
-            l.abbattimenti[a] = f.celle[k].dato1;
-            const std::size_t qui = primo_diverso(f, compila_sorgenti(l, nome_percorso, numero_treno, j));
-            l.abbattimenti.erase(a);
-            if (qui > piu_avanti) piu_avanti = qui, scelta = a;
-        }
-        if (!scelta) break;
-        l.abbattimenti[*scelta] = f.celle[static_cast<std::size_t>(*scelta)].dato1;
-        r = compila_sorgenti(l, nome_percorso, numero_treno, j);
-        diverso = piu_avanti;
-    }
-    return r;
-}
-
 template <typename T>
 void aggiungi(std::vector<std::string>& a, const T& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -746,7 +647,10 @@ decompilazione decompila(const file_compilati& f, const std::string& nome_percor
     l.linea.push_back("[curve]");
     if (f.planimetria) aggiungi(l.linea, righe_curve(*f.planimetria, f.planimetria->metri - 1, p));
     std::vector<std::string> cartelli, indicazioni;
-    const std::map<std::int64_t, std::string> nascosti = segnali_sotto_fermate(f);
+    const std::vector<riga_segni> segni = ordina_segni(f.celle, f.voci, numero_stazioni(f));
+    std::set<std::int64_t> nascosti;
+    for (const riga_segni& r : segni)
+        if (r.tipo == riga_segni::genere::segnale_sotto_fermata) nascosti.insert(r.cella);
     righe_cartelli(f, nascosti, cartelli, indicazioni, p);
     l.linea.push_back("[cartelli]");
     aggiungi(l.linea, cartelli);
@@ -762,15 +666,19 @@ decompilazione decompila(const file_compilati& f, const std::string& nome_percor
     righe_riempimento(t, f.celle, &cella::aderenza, 0, "aderenza", [](std::uint8_t b) { return b; });
     t.push_back("[vel_limite]");
     righe_riempimento(t, f.celle, &cella::velocita, 0, "velocita", [](std::uint8_t b) { return 5 * b; });
+    std::vector<std::string> con_stazioni, segnali;
+    const std::vector<riga_rallentamento> rallentamenti = righe_rallentamenti(f);
+    righe_segni(f, segni, rallentamenti, p, con_stazioni, segnali);
     t.push_back("[stazioni]");
-    for (const auto& [cella_indice, r] : nascosti) t.push_back(r);
-    aggiungi(t, righe_stazioni(f, p));
+    aggiungi(t, con_stazioni);
     t.push_back("[rallentamenti]");
-    aggiungi(t, righe_rallentamenti(f));
+    for (const riga_rallentamento& r : rallentamenti)
+        if (!r.prima_della_stazione) t.push_back(r.riga);
     t.push_back("[segnali]");
-    aggiungi(t, righe_segnali(f));
+    aggiungi(t, segnali);
 
-    const risultato_percorso r = cerca_abbattimenti(l, f, nome_percorso, numero_treno, j);
+    l.abbattimenti = abbattimenti_scritti(f.celle);
+    const risultato_percorso r = compila_sorgenti(l, nome_percorso, numero_treno, j);
     return {l.linea, l.treno(), confronta(f, r, p)};
 }
 

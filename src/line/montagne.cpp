@@ -5,13 +5,6 @@
 #include "model/codifiche.h"
 #include "model/conversioni.h"
 
-namespace {
-
-constexpr int massimo_montagne = 80;
-constexpr std::int64_t distanza_galleria = 150;
-
-}  // namespace
-
 esito_riga memo_montagna(scenario& s, registro_problemi& log, stato_linea& stato, std::int32_t inizio, std::int32_t fine, std::int32_t tipo) {
     const tipo_montagna t = codifica_montagna(tipo);
     const bool marcata = t.marcata;

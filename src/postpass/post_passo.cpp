@@ -5,11 +5,13 @@
 
 namespace {
 
-constexpr std::int16_t valore_automatico = 180;
+constexpr std::int16_t valore_automatico = valore_punto_automatico;
 constexpr std::int16_t velocita_lenta = 110;
 constexpr int passo_punti = 8;
 constexpr int finestra_segnali = 20;
 constexpr int sguardo_segnale = 12;
+static_assert(portata_indietro == finestra_segnali + 2 && portata_indietro >= 18 + 2);
+static_assert(portata_oltre_la_fine == sguardo_segnale + 1);
 
 struct cursore_celle {
     scenario& s;

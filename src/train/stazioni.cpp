@@ -9,10 +9,6 @@
 namespace {
 
 constexpr std::int64_t distanza_minima = 350;
-constexpr int categoria_senza_fermata = 25;
-
-bool categoria_breve(std::uint8_t c) { return c == 5 || c == 6; }
-bool categoria_lunga(std::uint8_t c) { return c == 7 || c == 8; }
 
 void leggi_valori(voce& r, lettore_campi& lettore) {
     r.opzione = converti_byte(lettore.leggi_numero(), "the station's option (field 4)");

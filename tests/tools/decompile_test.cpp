@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "authoring/diagnosi.h"
@@ -73,53 +75,82 @@ std::pair<std::uint64_t, std::uint64_t> semi() {
     return {std::stoull(s.substr(0, due_punti)), std::stoull(s.substr(due_punti + 1))};
 }
 
+// Why the round trip of generated sources does not hold, or nothing.
+std::optional<std::string> giro(const generatore::sorgenti_generate& g, bool& con_avvisi) {
+    const file_compilati originale = compila_file(g.linea, g.treno, g.j, "Gen", "7");
+    const decompilazione d = decompila(originale, "Gen", "7");
+    const std::string sorgenti = g.linea + "\n---\n" + g.treno;
+    if (!d.differenze.empty()) return differenze(d) + sorgenti;
+    const std::string linea_tornata = testo_sorgente(d.righe_linea);
+    const std::string treno_tornato = testo_sorgente(d.righe_treno);
+    const file_compilati ritorno = compila_file(linea_tornata, treno_tornato, g.j, "Gen", "7");
+    if (!stessi_file(ritorno, originale)) return "the files differ\n" + sorgenti;
+    // The authoring checks find nothing in the recovered sources that they
+    // did not find in the authored ones.
+    const nomi_sorgenti nomi{"L.txt", "T.txt"};
+    std::set<std::string> prima;
+    for (const diagnosi& x : compila_per_autore({g.linea, g.treno}, "Gen", "7", g.j, nomi).avvisi) prima.insert(x.nome);
+    con_avvisi = !prima.empty();
+    for (const diagnosi& x : compila_per_autore({linea_tornata, treno_tornato}, "Gen", "7", g.j, nomi).avvisi)
+        if (!prima.count(x.nome)) return testo_diagnosi(x, nomi) + "\n" + linea_tornata + "\n---\n" + treno_tornato;
+    return std::nullopt;
+}
+
+class DecompilaGenerati : public testing::TestWithParam<generatore::ordine_righe> {};
+
 // Generated sources compile; their files decompile into sources that compile
-// into the same bytes, with nothing to report.
-TEST(DecompilaGenerati, IlGiroTornaBytePerByte) {
+// into the same bytes, with nothing to report: for every seed of sources in
+// position order, and for all but one in two hundred of sources in any order
+// (the search for the order is bounded).
+TEST_P(DecompilaGenerati, IlGiroTornaBytePerByte) {
     const auto [da, a] = semi();
-    std::uint64_t senza_sorgenti = 0;
-    std::uint64_t con_avvisi = 0;
+    std::uint64_t senza_sorgenti = 0, con_avvisi = 0;
+    std::vector<std::uint64_t> falliti;
     const auto inizio = std::chrono::steady_clock::now();
     for (std::uint64_t seme = da; seme <= a; ++seme) {
-        SCOPED_TRACE("seed " + std::to_string(seme));
-        const generatore::sorgenti_generate g = generatore::genera(seme);
+        const generatore::sorgenti_generate g = generatore::genera(seme, GetParam());
         if (g.linea.empty()) {
             ++senza_sorgenti;
             continue;
         }
-        const file_compilati originale = compila_file(g.linea, g.treno, g.j, "Gen", "7");
-        const decompilazione d = decompila(originale, "Gen", "7");
-        ASSERT_EQ(differenze(d), "") << g.linea << "\n---\n" << g.treno;
-        const std::string linea_tornata = testo_sorgente(d.righe_linea);
-        const std::string treno_tornato = testo_sorgente(d.righe_treno);
-        const file_compilati ritorno = compila_file(linea_tornata, treno_tornato, g.j, "Gen", "7");
-        ASSERT_TRUE(stessi_file(ritorno, originale)) << g.linea << "\n---\n" << g.treno;
-        // The authoring checks find nothing in the recovered sources that
-        // they did not find in the authored ones.
-        const nomi_sorgenti nomi{"L.txt", "T.txt"};
-        std::set<std::string> prima;
-        for (const diagnosi& x : compila_per_autore({g.linea, g.treno}, "Gen", "7", g.j, nomi).avvisi)
-            prima.insert(x.nome);
-        con_avvisi += !prima.empty();
-        for (const diagnosi& x : compila_per_autore({linea_tornata, treno_tornato}, "Gen", "7", g.j, nomi).avvisi)
-            ASSERT_TRUE(prima.count(x.nome)) << testo_diagnosi(x, nomi) << "\n" << linea_tornata << "\n---\n"
-                                             << treno_tornato;
+        bool avvisi = false;
+        if (auto perche = giro(g, avvisi)) {
+            if (falliti.size() < 3) std::printf("seed %llu: %s\n", static_cast<unsigned long long>(seme), perche->c_str());
+            falliti.push_back(seme);
+        }
+        con_avvisi += avvisi;
     }
+    const std::uint64_t validi = a - da + 1 - senza_sorgenti;
     // A generator that seldom manages valid sources would test little.
     EXPECT_LE(senza_sorgenti * 20, a - da + 1);
+    if (GetParam() == generatore::ordine_righe::per_posizione)
+        EXPECT_TRUE(falliti.empty());
+    else
+        EXPECT_LE(falliti.size() * 200, validi);
     const auto secondi =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inizio).count();
-    std::printf("seeds %llu to %llu: %llu without valid sources, %llu with authoring warnings, %lld s\n",
+    std::string elenco;
+    for (std::uint64_t s : falliti) elenco.append(elenco.empty() ? ": " : " ").append(std::to_string(s));
+    std::printf("seeds %llu to %llu: %llu without valid sources, %llu with authoring warnings, %zu of %llu not "
+                "back byte for byte (%.2f %%)%s, %lld s\n",
                 static_cast<unsigned long long>(da), static_cast<unsigned long long>(a),
                 static_cast<unsigned long long>(senza_sorgenti), static_cast<unsigned long long>(con_avvisi),
-                static_cast<long long>(secondi));
+                falliti.size(), static_cast<unsigned long long>(validi),
+                validi ? 100.0 * static_cast<double>(falliti.size()) / static_cast<double>(validi) : 0.0,
+                elenco.c_str(), static_cast<long long>(secondi));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ordini, DecompilaGenerati,
+                         testing::Values(generatore::ordine_righe::per_posizione, generatore::ordine_righe::qualsiasi),
+                         [](const testing::TestParamInfo<generatore::ordine_righe>& i) {
+                             return i.param == generatore::ordine_righe::per_posizione ? "PerPosizione" : "Qualsiasi";
+                         });
 
 // Rows the generator does not write: a restriction from 1501 m (its start
 // cell is that of 1500 m, its warning board is not), a first station whose
 // stretch carries the extra 50 m, and a signal whose code needs more than
 // one digit.
-TEST(DecompilaGenerati, CasiAlLimite) {
+TEST(DecompilaCasi, CasiAlLimite) {
     const std::string l = "[generale]\r\nlunghezza percorso, 6000\r\n[corpo]\r\n"
                           "cartello_indicatore, 900, \"A, B\"\r\ncartello_indicatore, 1000, \" C \"\r\n[fine]\r\n";
     const std::string t = "[generale]\r\n"
@@ -137,46 +168,137 @@ TEST(DecompilaGenerati, CasiAlLimite) {
                 originale);
 }
 
-// Signals written against cell order leave marks that the rows, written in
-// cell order, give otherwise: each such cell is reported with the reason.
-TEST(DecompilaGenerati, SegniDiSegnaliFuoriOrdine) {
+// Rows whose effects depend on their order or overlap come back as rows
+// that give the same bytes, each out of position order with the reason.
+TEST(DecompilaCasi, OrdineESovrapposizioniTornanoBytePerByte) {
+    struct caso {
+        const char* nome;
+        std::string linea, treno;       // the rows after "[generale]" and the length
+        std::vector<std::string> righe;  // lines the recovered sources hold, in this order
+    };
+    const std::string segnale_2200 = "segnale, 2200, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0";
+    const std::string stazione = ", 12, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ";
+    const std::vector<caso> casi = {
+        {"a mountain over the start of one written before it, their markers in other classes",
+         "montagna, 2000, 4000, 12\r\nmontagna, 1050, 2600, 13\r\n", "",
+         {"montagna, 2000, 4000, 12", "# its order matters: it lies over part of the row at 2000-4000 m, written before it",
+          "montagna, 1050, 2600, 13"}},
+        {"a stretch of kind 3 from two overlapping marked rows",
+         "montagna, 1000, 2000, 13\r\nmontagna, 1850, 3000, 13\r\n", "",
+         {"montagna, 1000, 2000, 13", "montagna, 1850, 3000, 13"}},
+        // The 150 m rule measures each row from the row before it in the
+        // file, whatever its kind: the one at 0 m, itself turned into kind 3.
+        {"a mountain within 150 m of another that keeps its kind",
+         "montagna, 1000, 2000, 5\r\nmontagna, 0, 500, 4\r\nmontagna, 2100, 3000, 7\r\n", "",
+         {"montagna, 0, 500, 3", "montagna, 1000, 2000, 5", "montagna, 0, 0, 0", "montagna, 2100, 3000, 7"}},
+        {"a mountain 160 m after another, within the same cells as one 150 m after it",
+         "montagna, 1000, 2000, 5\r\nmontagna, 2160, 3000, 7\r\n", "",
+         {"montagna, 1000, 2000, 5",
+          "# its metres matter: the 150 m rule measures its start from the end of the row before, 174 m, and so it "
+          "keeps its kind",
+          "montagna, 2174, 3000, 7"}},
+        {"a mountain of kind 0 over part of a marked one, its markers left in cells of no kind",
+         "montagna, 1000, 3000, 12\r\nmontagna, 0, 500, 1\r\nmontagna, 1500, 2000, 0\r\n", "",
+         {"montagna, 1000, 2000, 12", "montagna, 0, 0, 0", "montagna, 1500, 2000, 0", "montagna, 2000, 3000, 12"}},
+        {"signals whose marks overlap, against cell order", "",
+         "segnale, 3100, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0\r\nsegnale, 3000, 2, 1, 0, 0, 0, 1, 0, 0, 0, 0\r\n",
+         {"segnale, 3100, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0",
+          "# its order matters: its marks lie over those of the signal at 3100 m, written before it",
+          "segnale, 3000, 2, 1, 0, 0, 0, 1, 0, 0, 0, 0"}},
+        {"signals close before and after a station, their marks and the station's over each other", "",
+         segnale_2200 + "\r\nstazione, 2000" + stazione + "ALFA\r\nsegnale, 2150, 3, 4, 1, 0, 0, 2, 0,0,0, 0\r\n",
+         {"# its order matters: the station at 2000 m, written after it, lays its marks over some of these",
+          segnale_2200, "stazione, 2000" + stazione + "ALFA", "[segnali]", "segnale, 2150, 3, 4, 1, 0, 0, 2, 0, 0, 0, 0"}},
+        {"a board, an indication, a signal, a restriction and an abatement point on a mountain's markers",
+         "indicatori_vmax, 1300, 100, 110, 120, 0, , , , 0\r\nmontagna, 1000, 3000, 12\r\n"
+         "cartello_indicatore, 1500, TESTO\r\n",
+         "segnale, 1700, 1, 4, 1, 0, 0, 0, 0,0,0, 0\r\nrallentamento, 2100, 60, 400, 1, 0, 0\r\nabbattimento, 2350, 150\r\n",
+         {"montagna, 1000, 3000, 12", "rallentamento, 2100, 60, 400, 1, 0, 0", "segnale, 1700, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0",
+          "abbattimento, 2350, 150"}},
+        {"stops over a signal, over a restriction's numbered cell and over a board",
+         "indicatori_vmax, 5100, 100, 110, 120, 2, , , , 3\r\n",
+         "segnale, 1100, 2, 4, 1, 0, 0, 1, 0,0,0, 50\r\nstazione, 1000" + stazione +
+             "UNO\r\nrallentamento, 4400, 120, 500, 1, 1, 0\r\nstazione, 3000" + stazione + "DUE\r\nstazione, 5000" +
+             stazione + "TRE\r\n",
+         {"indicatori_vmax, 5100, 0, 110, 120, 2, 15, 0, 0, 3",
+          "# its order matters: it lies under the stop of the station at 1000 m, which covers it, so it comes before "
+          "that station",
+          "segnale, 1100, 2, 0, 1, 0, 0, 1, 1, 0, 0, 101", "stazione, 1000" + stazione + "UNO",
+          "# its order matters: it comes before the station at 3000 m, whose stop covers one of its cells",
+          "rallentamento, 4400, 120, 500, 1, 1, 0",
+          "stazione, 3000" + stazione + "DUE"}},
+    };
+    for (const caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::string l = "[generale]\r\nlunghezza percorso, 6000\r\n[corpo]\r\n" + c.linea + "[fine]\r\n";
+        const std::string t = "[generale]\r\n" + c.treno + "[fine]\r\n";
+        const file_compilati originale = compila_file(l, t, 1, "Gen", "7");
+        const decompilazione d = decompila(originale, "Gen", "7");
+        ASSERT_EQ(differenze(d), "");
+        const std::string linea = testo_sorgente(d.righe_linea), treno = testo_sorgente(d.righe_treno);
+        EXPECT_TRUE(stessi_file(compila_file(linea, treno, 1, "Gen", "7"), originale));
+        std::vector<std::string> tutte = d.righe_linea;
+        tutte.insert(tutte.end(), d.righe_treno.begin(), d.righe_treno.end());
+        auto dove = tutte.begin();
+        for (const std::string& r : c.righe) {
+            dove = std::find(dove, tutte.end(), r);
+            ASSERT_NE(dove, tutte.end()) << r << "\n" << linea << "---\n" << treno;
+        }
+        const bool commenti = std::any_of(tutte.begin(), tutte.end(), [](const std::string& r) { return r[0] == '#'; });
+        EXPECT_EQ(commenti, std::any_of(c.righe.begin(), c.righe.end(), [](const std::string& r) {
+                      return r[0] == '#' || r == "montagna, 0, 0, 0";
+                  }));
+    }
+}
+
+// A mark edited by hand, which no order of the rows gives: its cell is
+// reported, with the reason.
+TEST(DecompilaCasi, UnSegnoCheNessunOrdineDa) {
     const std::string l = "[generale]\r\nlunghezza percorso, 6000\r\n[fine]\r\n";
     const std::string t = "[generale]\r\nsegnale, 3100, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0\r\n"
                           "segnale, 3000, 2, 1, 0, 0, 0, 1, 0, 0, 0, 0\r\n[fine]\r\n";
-    const decompilazione d = decompila(compila_file(l, t, 0, "Gen", "7"), "Gen", "7");
-    ASSERT_EQ(d.differenze.size(), 3u) << differenze(d);
-    for (const differenza& x : d.differenze) {
-        EXPECT_EQ(x.dove, file_scenario::celle);
-        EXPECT_NE(x.testo.find("ripetizione stored"), std::string::npos) << x.testo;
-        EXPECT_NE(x.testo.find("were their rows in another order?"), std::string::npos) << x.testo;
-    }
+    file_compilati f = compila_file(l, t, 0, "Gen", "7");
+    f.celle[57].ripetizione = 200;
+    const decompilazione d = decompila(f, "Gen", "7");
+    ASSERT_EQ(d.differenze.size(), 1u) << differenze(d);
+    EXPECT_EQ(d.differenze[0].dove, file_scenario::celle);
+    EXPECT_EQ(d.differenze[0].testo.rfind("cell 57 (from 2850 m): ripetizione stored 200, the sources give ", 0), 0u)
+        << d.differenze[0].testo;
+    EXPECT_NE(d.differenze[0].testo.find("no order of their rows was found that gives every stored mark"),
+              std::string::npos);
 }
 
 // Files edited at random bytes still decompile: the report lists what does
 // not come back, and when it lists nothing the sources give the same files.
-TEST(DecompilaGenerati, ByteAlterati) {
-    generatore::sorgenti_generate g = generatore::genera(7);
-    g.j = 1;
-    const pacchetto originale = codifica(compila_file(g.linea, g.treno, 1, "Gen", "7"));
-    generatore::casuale c(99);
-    for (int n = 0; n < 40; ++n) {
-        SCOPED_TRACE("edit " + std::to_string(n));
-        pacchetto p = originale;
-        std::string& file = n % 3 == 0 ? p.voci : n % 3 == 1 ? p.celle : *p.pianta;
-        for (int k = 0; k < 1 + n % 4; ++k)
-            file[static_cast<std::size_t>(c.tra(0, static_cast<std::int64_t>(file.size()) - 1))] ^=
-                static_cast<char>(1 << c.tra(0, 7));
-        file_compilati f;
-        try {
-            f = file_compilati{decodifica_celle(p.celle), decodifica_voci(p.voci), decodifica_planimetria(*p.pianta)};
-        } catch (const errore_lettura&) {
-            continue;  // refused as dump refuses it
-        }
-        if (controlla_file_compilati(f, "Gen", "7")) continue;
-        const decompilazione d = decompila(f, "Gen", "7");
-        if (d.differenze.empty()) {
-            EXPECT_TRUE(codifica(compila_file(testo_sorgente(d.righe_linea), testo_sorgente(d.righe_treno), 1, "Gen",
-                                              "7")) == p);
+TEST(DecompilaCasi, ByteAlterati) {
+    // Sources in position order, edited in any file; sources in any order,
+    // edited in the cells, where the searches for an order work.
+    for (const auto modo : {generatore::ordine_righe::per_posizione, generatore::ordine_righe::qualsiasi}) {
+        generatore::sorgenti_generate g = generatore::genera(7, modo);
+        g.j = 1;
+        const pacchetto originale = codifica(compila_file(g.linea, g.treno, 1, "Gen", "7"));
+        generatore::casuale c(99);
+        for (int n = 0; n < 40; ++n) {
+            SCOPED_TRACE("edit " + std::to_string(n));
+            pacchetto p = originale;
+            const int quale = modo == generatore::ordine_righe::qualsiasi ? 1 : n % 3;
+            std::string& file = quale == 0 ? p.voci : quale == 1 ? p.celle : *p.pianta;
+            for (int k = 0; k < 1 + n % 4; ++k)
+                file[static_cast<std::size_t>(c.tra(0, static_cast<std::int64_t>(file.size()) - 1))] ^=
+                    static_cast<char>(1 << c.tra(0, 7));
+            file_compilati f;
+            try {
+                f = file_compilati{decodifica_celle(p.celle), decodifica_voci(p.voci),
+                                   decodifica_planimetria(*p.pianta)};
+            } catch (const errore_lettura&) {
+                continue;  // refused as dump refuses it
+            }
+            if (controlla_file_compilati(f, "Gen", "7")) continue;
+            const decompilazione d = decompila(f, "Gen", "7");
+            if (d.differenze.empty()) {
+                EXPECT_TRUE(codifica(compila_file(testo_sorgente(d.righe_linea), testo_sorgente(d.righe_treno), 1,
+                                                  "Gen", "7")) == p);
+            }
         }
     }
 }
