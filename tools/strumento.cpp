@@ -35,8 +35,10 @@ constexpr uso_comando usi[] = {
     {"plot", "  scenario_tool plot --route NAME --train NUMBER [--dir DIR] [--out FILE.svg]\n"},
     {"view",
      "  scenario_tool view --route NAME --train NUMBER [--dir DIR | --line FILE --train-source FILE]"
-     " [--out FILE.html]\n"},
-    {"watch", "  scenario_tool watch --line FILE --train-source FILE --route NAME --train NUMBER [--out DIR]\n"},
+     " [--out FILE.html] [--editor vscode|none|TEMPLATE]\n"},
+    {"watch",
+     "  scenario_tool watch --line FILE --train-source FILE --route NAME --train NUMBER [--out DIR]"
+     " [--editor vscode|none|TEMPLATE]\n"},
     {"decompile", "  scenario_tool decompile --route NAME --train NUMBER [--dir DIR] [--out DIR] [--force]\n"},
 };
 
