@@ -356,10 +356,11 @@ function dimezza(l) {
 }
 
 // The summary level for a view: the coarsest whose stretches are no wider
-// than a pixel; none when the runs in view are few enough to draw one by one.
+// than a pixel; none when the runs in view are few enough to draw one by one
+// (each two pixels wide or more on average).
 function livelloPer(p, s) {
   const i0 = primoDa(p.a, vista.da), i1 = primoDa(p.da, vista.a);
-  if (i1 - i0 <= 2 * s.larghezza || !p.livelli.length) return null;
+  if (i1 - i0 <= s.larghezza / 2 || !p.livelli.length) return null;
   const mpp = (vista.a - vista.da) / s.larghezza;
   let scelto = p.livelli[0];
   for (const l of p.livelli) if (l.larghezza <= mpp) scelto = l;
@@ -501,20 +502,36 @@ function testoConAlone(g, testo, x, y, colore) {
   g.fillText(testo, x, y);
 }
 
-// Each stretch of a summary level in view as one rectangle, the neighbours
-// that share their lowest and highest value joined: f(lowest, highest) gives
-// the rectangle's top and bottom, or nothing to leave the stretch empty.
+// A summary level over the view as one column a pixel wide per pixel, each
+// with the lowest and highest value of the stretches that fall in it (and
+// reaching to its neighbour's, so that a step between two columns shows):
+// f(lowest, highest) gives a column's top and bottom, or nothing to leave it
+// empty. Whole pixels, which the canvas fills fastest; the caller sets the
+// colour.
+const colonneLo = new Float32Array(8192), colonneHi = new Float32Array(8192);
 function rettangoliRiassunto(g, s, l, f) {
+  const n = Math.min(Math.ceil(s.larghezza), colonneLo.length);
+  colonneLo.fill(Infinity, 0, n);
+  colonneHi.fill(-Infinity, 0, n);
   const b0 = Math.max(0, Math.floor(vista.da / l.larghezza)), b1 = Math.min(l.min.length - 1, Math.ceil(vista.a / l.larghezza));
-  for (let b = b0; b <= b1;) {
-    let e = b + 1;
-    while (e <= b1 && l.min[e] === l.min[b] && l.max[e] === l.max[b]) ++e;
-    const r = f(l.min[b], l.max[b]);
-    if (r) {
-      const x1 = s.x(b * l.larghezza), x2 = s.x(e * l.larghezza);
-      g.fillRect(x1, r[0], Math.max(x2 - x1, 1), Math.max(r[1] - r[0], 1));
+  for (let b = b0; b <= b1; ++b) {
+    if (l.min[b] === Infinity) continue;
+    const x1 = Math.max(0, Math.floor(s.x(b * l.larghezza))), x2 = Math.min(n - 1, Math.floor(s.x((b + 1) * l.larghezza)));
+    for (let x = x1; x <= x2; ++x) {
+      if (l.min[b] < colonneLo[x]) colonneLo[x] = l.min[b];
+      if (l.max[b] > colonneHi[x]) colonneHi[x] = l.max[b];
     }
-    b = e;
+  }
+  let primaLo = NaN, primaHi = NaN;
+  for (let x = 0; x < n; ++x) {
+    let lo = colonneLo[x], hi = colonneHi[x];
+    if (lo === Infinity) { primaLo = primaHi = NaN; continue; }
+    const lo0 = lo, hi0 = hi;
+    if (primaHi < lo) lo = primaHi;
+    if (primaLo > hi) hi = primaLo;
+    primaLo = lo0; primaHi = hi0;
+    const r = f(lo, hi);
+    if (r) { const y1 = Math.round(r[0]); g.fillRect(x, y1, 1, Math.max(Math.round(r[1]) - y1, 1)); }
   }
 }
 
@@ -772,8 +789,9 @@ function disegnaPendenza(c, g, s, altezza) {
   if (!l)
     for (const [da, a, v] of trattiVisibili(p)) {
       const x1 = Math.max(s.x(da), 48), x2 = Math.min(s.x(a), s.larghezza);
+      if (x2 - x1 < 16 || v === 0) continue;
       const t = (v > 0 ? "+" : "") + v;
-      if (x2 - x1 > g.measureText(t).width + 6 && v !== 0) testoConAlone(g, t, x1 + 3, v > 0 ? y(v) + 11 : y(v) - 3, COLORI.testo);
+      if (x2 - x1 > g.measureText(t).width + 6) testoConAlone(g, t, x1 + 3, v > 0 ? y(v) + 11 : y(v) - 3, COLORI.testo);
     }
   c.valoreIn = (m) => trattoSotto(p, m, "pendenza", "pendenza");
 }
@@ -949,34 +967,53 @@ function descriviStazione(st) {
 function disegnaSegnali(c, g, s, altezza) {
   const mezzo = 18;
   const nomi = vista.a - vista.da < 20000;
-  for (const o of oggettiIn(["segnale"], s)) {
+  // One path for the stems and one for each aspect code's symbols: a frame
+  // draws a few shapes, however many signals are in view.
+  const visibili = oggettiIn(["segnale"], s);
+  const simboli = new Map();
+  g.beginPath();
+  for (const o of visibili) {
     const x = s.x((o.da + o.a) / 2);
-    g.strokeStyle = COLORI.binario;
-    g.beginPath(); g.moveTo(x, mezzo + 10); g.lineTo(x, mezzo); g.stroke();
-    g.fillStyle = ASPETTI[o.gruppo % ASPETTI.length];
+    g.moveTo(x, mezzo + 10); g.lineTo(x, mezzo);
+    const k = o.gruppo % ASPETTI.length;
+    if (!simboli.has(k)) simboli.set(k, []);
+    simboli.get(k).push(x);
+    segna(c, o, x - 6, x + 6, 0, mezzo + 12);
+  }
+  g.strokeStyle = COLORI.binario;
+  g.stroke();
+  for (const [k, xs] of simboli) {
     g.beginPath();
     // The aspect code tells the kinds apart: colour, and a square for the odd ones.
-    if (o.gruppo % 2) g.rect(x - 4, mezzo - 8, 8, 8); else g.arc(x, mezzo - 4, 4.5, 0, 2 * Math.PI);
+    for (const x of xs) if (k % 2) g.rect(x - 4, mezzo - 8, 8, 8); else { g.moveTo(x + 4.5, mezzo - 4); g.arc(x, mezzo - 4, 4.5, 0, 2 * Math.PI); }
+    g.fillStyle = ASPETTI[k];
     g.fill();
     g.strokeStyle = "#ffffff";
     g.stroke();
+  }
+  for (const o of visibili) {
+    const x = s.x((o.da + o.a) / 2);
     contornoOltre(g, o, x - 5, x + 5, mezzo - 10, mezzo + 11);
-    segna(c, o, x - 6, x + 6, 0, mezzo + 12);
     if (nomi) testoConAlone(g, String(o.gruppo), x + 6, mezzo - 2, COLORI.tenue);
   }
-  // The code-repetition marks below: one tick per cell, its value under the pointer.
+  // The code-repetition marks below: one tick per cell, its value under the
+  // pointer; one path for each colour.
   const marche = dati.marche || [];
+  const tacche = [new Path2D(), new Path2D()];
   let ultimo = -Infinity;
+  const largo = s.x(metriCella()) - s.x(0);
   for (let i = primoDa(pronti.marche, vista.da - metriCella()); i < marche.length && pronti.marche[i] <= vista.a; ++i) {
-    const [k, , stazione] = marche[i];
-    const [da, a] = trattoCella(k);
-    const x1 = s.x(da), x2 = s.x(a);
+    const x1 = s.x(pronti.marche[i]);
     if (x1 - ultimo < 2) continue;
     ultimo = x1;
-    g.fillStyle = stazione ? COLORI.stazione : "#8e6d00";
-    g.fillRect(x1, altezza - 12, Math.max(x2 - x1 - 1, 1), 8);
+    const x2 = x1 + largo;
+    tacche[marche[i][2] ? 1 : 0].rect(x1, altezza - 12, Math.max(x2 - x1 - 1, 1), 8);
     segna(c, marche[i], x1, Math.max(x2, x1 + 3), altezza - 14, altezza, descriviMarca);
   }
+  g.fillStyle = "#8e6d00";
+  g.fill(tacche[0]);
+  g.fillStyle = COLORI.stazione;
+  g.fill(tacche[1]);
   testoConAlone(g, "marks", 4, altezza - 14, COLORI.tenue);
 }
 
@@ -1066,9 +1103,6 @@ function disegnaCorsie() {
     c.valoreIn = null;
     g.save();
     g.translate(0, c.y);
-    g.beginPath();
-    g.rect(0, 0, larghezzaCorsie, c.altezza);
-    g.clip();
     griglia(g, s, c.altezza);
     oltreLaFine(g, s, c.altezza);
     if (dati.celle > 0 || c.id === "stazioni" || c.id === "problemi" || c.id === "distanza") c.disegna(c, g, s, c.altezza);
@@ -1149,10 +1183,12 @@ function disegnaPianta() {
   const cx = larghezza / 2 - ((xmin + xmax) / 2) * sc, cy = (altezza - 20) / 2 + ((ymin + ymax) / 2) * sc;
   const sx = (x0, y0) => cx + (cs * x0 + sn * y0) * sc, sy = (x0, y0) => cy - (-sn * x0 + cs * y0) * sc;
   // The stretch on either side of the view, faint, then the view itself.
-  const traccia = (i1, i2, colore, spessore) => {
+  // The stretch from point i1 to i2, every passo-th point (the faint ones
+  // beside the view need fewer).
+  const traccia = (i1, i2, colore, spessore, passo) => {
     g.beginPath();
     let su = false;
-    for (let i = Math.max(0, i1); i <= Math.min(livello.xy.length / 2 - 1, i2); ++i) {
+    for (let i = Math.max(0, i1); i <= Math.min(livello.xy.length / 2 - 1, i2); i += i + passo > i2 && i < i2 ? Math.max(1, i2 - i) : passo) {
       const x = livello.xy[2 * i], y = livello.xy[2 * i + 1];
       if (Number.isNaN(x)) { su = false; continue; }
       if (su) g.lineTo(sx(x, y), sy(x, y)); else { g.moveTo(sx(x, y), sy(x, y)); su = true; }
@@ -1163,9 +1199,10 @@ function disegnaPianta() {
     g.stroke();
   };
   const n = a - da;
-  traccia(da - n, da, "#cfd8dc", 2);
-  traccia(a, a + n, "#cfd8dc", 2);
-  traccia(da, a, COLORI.binario, 3);
+  traccia(da - n, da, "#cfd8dc", 2, 4);
+  traccia(a, a + n, "#cfd8dc", 2, 4);
+  // A long view's points crowd: a line one pixel wide costs a frame far less.
+  traccia(da, a, COLORI.binario, span > 50000 ? 1 : 3, 1);
   g.lineWidth = 1;
   const suSchermo = (m) => { const p = puntoPianta(m); return p ? [sx(p[0], p[1]), sy(p[0], p[1])] : null; };
   if (evidenza) {
@@ -1173,14 +1210,19 @@ function disegnaPianta() {
     if (p) { g.fillStyle = COLORI.evidenza; g.beginPath(); g.arc(p[0], p[1], 14, 0, 2 * Math.PI); g.fill(); }
   }
   let ultimo2 = null;
-  for (const o of oggettiIn(["segnale"], null)) {
+  const simboli = new Map();
+  // Thinned along the route first, as in the lanes, then on the screen.
+  for (const o of oggettiIn(["segnale"], scala(larghezza))) {
     const p = suSchermo((o.da + o.a) / 2);
     if (!p || (ultimo2 && Math.abs(p[0] - ultimo2[0]) + Math.abs(p[1] - ultimo2[1]) < 4 && !o.oltre)) continue;
     ultimo2 = p;
-    g.fillStyle = ASPETTI[o.gruppo % ASPETTI.length];
-    g.beginPath(); g.arc(p[0], p[1], 3.5, 0, 2 * Math.PI); g.fill();
+    const k = o.gruppo % ASPETTI.length;
+    if (!simboli.has(k)) simboli.set(k, new Path2D());
+    simboli.get(k).moveTo(p[0] + 3.5, p[1]);
+    simboli.get(k).arc(p[0], p[1], 3.5, 0, 2 * Math.PI);
     segna(c, o, p[0] - 5, p[0] + 5, p[1] - 5, p[1] + 5);
   }
+  for (const [k, percorso] of simboli) { g.fillStyle = ASPETTI[k]; g.fill(percorso); }
   const punti = [];
   for (const st of dati.stazioni) {
     if (st.punto < vista.da || st.punto > vista.a || st.punto > dati.lunghezza) continue;
