@@ -315,44 +315,47 @@ function primoDa(v, x) {
   return basso;
 }
 
-// A profile with its summaries: runs [from, to, value], and level l keeps
-// the lowest and highest value over each stretch of 2^(l+1) cells.
-function profilo(tratti) {
-  const n = tratti.length;
-  const da = new Float64Array(n), a = new Float64Array(n), v = new Float64Array(n);
-  tratti.forEach((t, i) => { da[i] = t[0]; a[i] = t[1]; v[i] = t[2]; });
-  const p = { tratti, da, a, v, livelli: [] };
-  if (!n) return p;
-  const larghezza = 2 * metriCella();
-  const nb = Math.ceil(a[n - 1] / larghezza);
-  const min = new Float32Array(nb).fill(Infinity), max = new Float32Array(nb).fill(-Infinity);
-  for (let i = 0; i < n; ++i)
-    for (let b = Math.max(0, Math.floor(da[i] / larghezza)); b <= Math.min(nb - 1, Math.floor((a[i] - 1e-6) / larghezza)); ++b) {
-      if (v[i] < min[b]) min[b] = v[i];
-      if (v[i] > max[b]) max[b] = v[i];
-    }
-  p.livelli.push({ larghezza, min, max });
-  while (p.livelli[p.livelli.length - 1].min.length > 1) p.livelli.push(dimezza(p.livelli[p.livelli.length - 1]));
-  return p;
+// A profile: runs from da[i] to a[i] of value v[i], in order. Its summaries
+// are made when a view first needs them: level k keeps the lowest and
+// highest value over each stretch of 2^(k+1) cells.
+function profilo(da, a, v) {
+  return { da, a, v, livelli: [] };
 }
 
 // The runs of the cells as the data give them, [length, value, ...] from 0 on.
-function tratti(lunghezze) {
-  const r = [];
+function profiloDeiTratti(lunghezze) {
+  const l = lunghezze || [], n = l.length >> 1;
+  const da = new Float64Array(n), a = new Float64Array(n), v = new Float64Array(n);
   let m = 0;
-  for (let i = 0; i + 1 < (lunghezze || []).length; i += 2) { r.push([m, m + lunghezze[i], lunghezze[i + 1]]); m += lunghezze[i]; }
-  return r;
+  for (let i = 0; i < n; ++i) { da[i] = m; m += l[2 * i]; a[i] = m; v[i] = l[2 * i + 1]; }
+  return profilo(da, a, v);
 }
 
-function dimezza(l) {
-  const n = Math.ceil(l.min.length / 2);
-  const min = new Float32Array(n), max = new Float32Array(n);
+// The runs [from, to, value], in order, possibly apart (the curves).
+function profiloDegliElenchi(elenco) {
+  const n = elenco.length;
+  const da = new Float64Array(n), a = new Float64Array(n), v = new Float64Array(n);
+  elenco.forEach((t, i) => { da[i] = t[0]; a[i] = t[1]; v[i] = t[2]; });
+  return profilo(da, a, v);
+}
+
+function nuovoLivello(larghezza, fine) {
+  const n = Math.max(1, Math.ceil(fine / larghezza));
+  return { larghezza, min: new Float32Array(n).fill(Infinity), max: new Float32Array(n).fill(-Infinity) };
+}
+
+function livello(p, k) {
+  if (p.livelli[k]) return p.livelli[k];
+  const n = p.da.length;
+  const l = nuovoLivello(2 * metriCella() * Math.pow(2, k), n ? p.a[n - 1] : 0);
   for (let i = 0; i < n; ++i) {
-    const j = 2 * i, k = Math.min(2 * i + 1, l.min.length - 1);
-    min[i] = Math.min(l.min[j], l.min[k]);
-    max[i] = Math.max(l.max[j], l.max[k]);
+    const b1 = Math.min(l.min.length - 1, Math.floor((p.a[i] - 1e-6) / l.larghezza));
+    for (let b = Math.max(0, Math.floor(p.da[i] / l.larghezza)); b <= b1; ++b) {
+      if (p.v[i] < l.min[b]) l.min[b] = p.v[i];
+      if (p.v[i] > l.max[b]) l.max[b] = p.v[i];
+    }
   }
-  return { larghezza: l.larghezza * 2, min, max };
+  return (p.livelli[k] = l);
 }
 
 // The summary level for a view: the coarsest whose stretches are no wider
@@ -360,51 +363,49 @@ function dimezza(l) {
 // (each two pixels wide or more on average).
 function livelloPer(p, s) {
   const i0 = primoDa(p.a, vista.da), i1 = primoDa(p.da, vista.a);
-  if (i1 - i0 <= s.larghezza / 2 || !p.livelli.length) return null;
+  if (i1 - i0 <= s.larghezza / 2) return null;
   const mpp = (vista.a - vista.da) / s.larghezza;
-  let scelto = p.livelli[0];
-  for (const l of p.livelli) if (l.larghezza <= mpp) scelto = l;
-  return scelto;
+  const k = Math.max(0, Math.floor(Math.log2(mpp / (2 * metriCella()))));
+  return (p.livello || livello)(p, k);
 }
 
-// The runs that meet the view.
+// The runs that meet the view, each [from, to, value].
 function trattiVisibili(p) {
-  const i0 = primoDa(p.a, vista.da + 1e-9), i1 = primoDa(p.da, vista.a);
-  return p.tratti.slice(i0, Math.max(i0, i1 + 1)).filter((t) => t[0] <= vista.a);
+  const r = [];
+  for (let i = primoDa(p.a, vista.da + 1e-9); i < p.da.length && p.da[i] <= vista.a; ++i) r.push([p.da[i], p.a[i], p.v[i]]);
+  return r;
 }
 
 function trattoA(p, m) {
   const i = primoDa(p.a, m + 1e-9);
-  return i < p.tratti.length && p.da[i] <= m ? p.tratti[i] : null;
+  return i < p.da.length && p.da[i] <= m ? [p.da[i], p.a[i], p.v[i]] : null;
 }
 
 // The altitude: the running sum of the gradient (per mille) over each cell
 // the data give, from 0 at the route's start. Its points are the gradient's
-// changes.
+// changes; its summaries, made as a view needs them, sweep the points once.
 function profiloAltitudine(pendenze) {
-  const xs = [], hs = [];
-  let h = 0;
-  for (const [da, a, v] of pendenze) {
-    if (!xs.length) { xs.push(da); hs.push(h); }
-    h += (v / 1000) * (a - da);
-    xs.push(a); hs.push(h);
-  }
-  const p = { xs: Float64Array.from(xs), hs: Float64Array.from(hs), livelli: [] };
-  if (xs.length < 2) return p;
-  const larghezza = 2 * metriCella();
-  const nb = Math.ceil(xs[xs.length - 1] / larghezza);
-  const min = new Float32Array(nb), max = new Float32Array(nb);
-  let j = 0;
-  for (let b = 0; b < nb; ++b) {
-    const b0 = b * larghezza, b1 = b0 + larghezza;
-    let lo = altitudineA(p, b0), hi = lo;
-    const fine = altitudineA(p, b1);
-    lo = Math.min(lo, fine); hi = Math.max(hi, fine);
-    while (j < xs.length && xs[j] < b1) { if (xs[j] >= b0) { lo = Math.min(lo, hs[j]); hi = Math.max(hi, hs[j]); } ++j; }
-    min[b] = lo; max[b] = hi;
-  }
-  p.livelli.push({ larghezza, min, max });
-  while (p.livelli[p.livelli.length - 1].min.length > 1) p.livelli.push(dimezza(p.livelli[p.livelli.length - 1]));
+  const n = pendenze.da.length;
+  const xs = new Float64Array(n ? n + 1 : 0), hs = new Float64Array(n ? n + 1 : 0);
+  if (n) { xs[0] = pendenze.da[0]; hs[0] = 0; }
+  for (let i = 0; i < n; ++i) { xs[i + 1] = pendenze.a[i]; hs[i + 1] = hs[i] + (pendenze.v[i] / 1000) * (pendenze.a[i] - pendenze.da[i]); }
+  const p = { xs, hs, da: xs, a: xs, livelli: [] };
+  p.livello = (q, k) => {
+    if (q.livelli[k]) return q.livelli[k];
+    const l = nuovoLivello(2 * metriCella() * Math.pow(2, k), xs.length ? xs[xs.length - 1] : 0);
+    // Each stretch: the altitude at its ends and at the points inside it.
+    let j = 0;
+    for (let b = 0; b < l.min.length; ++b) {
+      const b0 = b * l.larghezza, b1 = b0 + l.larghezza;
+      while (j + 1 < xs.length && xs[j + 1] <= b0) ++j;
+      let lo = altitudineA(q, b0), hi = lo;
+      let i = j + 1;
+      for (; i < xs.length && xs[i] < b1; ++i) { if (hs[i] < lo) lo = hs[i]; if (hs[i] > hi) hi = hs[i]; }
+      const fine = altitudineA(q, Math.min(b1, xs[xs.length - 1]));
+      l.min[b] = Math.min(lo, fine); l.max[b] = Math.max(hi, fine);
+    }
+    return (q.livelli[k] = l);
+  };
   return p;
 }
 
@@ -453,21 +454,36 @@ function oggettiIn(tipi, s, pixel = 3) {
 }
 
 function prepara() {
-  const metriMarche = (dati.marche || []).map((m) => trattoCella(m[0])[0]);
   pronti = {
-    pendenze: profilo(tratti(dati.pendenze)),
-    velocita: profilo(tratti(dati.velocita)),
-    aderenze: profilo(tratti(dati.aderenze)),
-    montagne: profilo(tratti(dati.montagne)),
-    curve: profilo((dati.curve || []).map((c) => [c[0], c[1], (c[3] === "d" ? 1 : -1) * c[2], c[3]])),
-    altitudine: null,
+    pendenze: profiloDeiTratti(dati.pendenze),
+    velocita: profiloDeiTratti(dati.velocita),
+    aderenze: profiloDeiTratti(dati.aderenze),
+    montagne: profiloDeiTratti(dati.montagne),
+    curve: profiloDegliElenchi((dati.curve || []).map((c) => [c[0], c[1], (c[3] === "d" ? 1 : -1) * c[2]])),
     oggetti: oggettiPerTipo(),
-    marche: Float64Array.from(metriMarche),
+    marche: Float64Array.from(dati.marche || [], (m) => trattoCella(m[0])[0]),
     pianta: preparaPianta(),
   };
-  pronti.altitudine = profiloAltitudine(pronti.pendenze.tratti);
+  pronti.altitudine = profiloAltitudine(pronti.pendenze);
   pronti.problemi = elencoProblemi();
+  preparaRiassunti(pronti);
 }
+
+// The summaries of every zoom level, made while the page is idle after its
+// first view, one at a time, so that a zoom finds them made.
+function preparaRiassunti(p) {
+  const lavori = [];
+  for (const profilo of [p.altitudine, p.pendenze, p.velocita, p.aderenze, p.montagne, p.curve]) {
+    const fine = profilo.a.length ? profilo.a[profilo.a.length - 1] : 0;
+    for (let k = 0; 2 * metriCella() * Math.pow(2, k) < fine * 2; ++k) lavori.push(() => (profilo.livello || livello)(profilo, k));
+  }
+  const prossimo = (scadenza) => {
+    while (lavori.length && pronti === p && (!scadenza || scadenza.timeRemaining() > 2)) lavori.shift()();
+    if (lavori.length && pronti === p) aspetta(prossimo);
+  };
+  aspetta(prossimo);
+}
+const aspetta = window.requestIdleCallback ? (f) => requestIdleCallback(f, { timeout: 2000 }) : (f) => setTimeout(f, 50);
 
 // --- drawing helpers ----------------------------------------------------------
 
@@ -709,7 +725,7 @@ function disegnaDistanza(c, g, s) {
 function disegnaAltitudine(c, g, s, altezza) {
   const p = pronti.altitudine;
   if (p.xs.length < 2) return;
-  const l = livelloPer({ a: p.xs, da: p.xs, livelli: p.livelli }, s);
+  const l = livelloPer(p, s);
   // The points in view: the ends of the view and the changes between them,
   // or each pixel's lowest and highest altitude.
   let minimo = Infinity, massimo = -Infinity;
