@@ -369,8 +369,7 @@ private:
                 o.tipo = "rallentamento";
                 const std::int64_t fine = fine_rallentamento(i);
                 o.a = std::max(inizio_cella(fine), o.da + metri_cella);
-                o.valori = {{"end cell", std::to_string(fine) + " (" + tratto_della_cella(fine) + ")"},
-                            {"length", metri(inizio_cella(fine) - o.da)}};
+                o.valori = {{"end cell", std::to_string(fine) + " (" + tratto_della_cella(fine) + ")"}};
                 break;
             }
             case oggetto_fine_rallentamento: o.tipo = "fine_rallentamento"; break;
@@ -394,7 +393,7 @@ private:
             }
             case oggetto_cartello_indicazione:
                 o.tipo = "cartello";
-                o.valori = {{"text", testo_voce(c.dato1)}, {"text slot", std::to_string(c.dato1)}};
+                o.valori = {{"text in its record", testo_voce(c.dato1)}, {"record (slot)", std::to_string(c.dato1)}};
                 break;
             case oggetto_libero:
             case oggetto_marca_montagna:
