@@ -45,6 +45,8 @@ int comando_view(const std::vector<std::string>& argomenti, piattaforma& p, std:
     if (da_sorgenti && r.valori.count("--dir") != 0)
         throw errore_uso("view reads either the compiled files (--dir) or the sources (--line, --train-source)");
     if (auto motivo = controlla_nomi(nome_percorso, numero_treno)) throw errore_strumento(*motivo);
+    // The rows' links to the editor; the compiled files name no row.
+    const std::string editor = modello_editor(r.valore("--editor", "vscode"));
     const std::string uscita = r.valore("--out", nome_percorso + "_" + numero_treno + ".html");
     // Only a page may be written, never over a scenario or source file.
     if (!(uscita.ends_with(".html") || uscita.ends_with(".HTML")) || nome_in_cartella(uscita).size() <= 5)
@@ -71,7 +73,8 @@ int comando_view(const std::vector<std::string>& argomenti, piattaforma& p, std:
     const testi_sorgente testi{std::move(*testo_linea), std::move(*testo_treno)};
     const compilazione_autore c = compila_per_autore(testi, nome_percorso, numero_treno, 1, nomi);
     const esito_verifica e = verifica(testi, nome_percorso, numero_treno, nomi);
-    sostituisci_file(p, uscita, pagina_html(dati_da_sorgenti(c, e, nomi), ""));
+    const editor_pagina collegamenti{editor, {percorso_url(linea), percorso_url(treno)}};
+    sostituisci_file(p, uscita, pagina_html(dati_da_sorgenti(c, e, nomi, collegamenti), ""));
     for (const diagnosi& d : e.elenco) out << testo_diagnosi(d, nomi) << '\n';
     out << riassunto(e) << '\n' << "wrote " << uscita << '\n';
     return e.errori > 0 ? uscita_problemi : uscita_ok;

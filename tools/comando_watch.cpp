@@ -50,6 +50,7 @@ struct osservazione {
     std::string pagina;  // the page's path
     std::string script;  // the data script's path
     std::string nome_script;
+    editor_pagina editor;
 };
 
 class osservatore {
@@ -109,7 +110,7 @@ private:
 
     void scrivi_pagina(const compilazione_autore& mostrato, const esito_verifica& e, const nomi_sorgenti& nomi,
                        const std::string& esito) {
-        const std::string dati = dati_da_sorgenti(mostrato, e, nomi, versione_, esito);
+        const std::string dati = dati_da_sorgenti(mostrato, e, nomi, o_.editor, versione_, esito);
         const auto blocco = prendi_cartella(p_, o_.cartella, {nome_pagina(), o_.nome_script}, err_);
         sostituisci_file(p_, o_.script, script_dati(dati));
         sostituisci_file(p_, o_.pagina, pagina_html(dati, o_.nome_script));
@@ -146,8 +147,10 @@ int comando_watch(const std::vector<std::string>& argomenti, piattaforma& p, std
                    r.valore("--out", "."),
                    "",
                    "",
-                   ""};
+                   "",
+                   {}};
     if (auto motivo = controlla_nomi(o.nome_percorso, o.numero_treno)) throw errore_strumento(*motivo);
+    o.editor = {modello_editor(r.valore("--editor", "vscode")), {percorso_url(o.linea), percorso_url(o.treno)}};
     const std::string base = o.nome_percorso + "_" + o.numero_treno;
     o.nome_script = base + ".dati.js";
     o.pagina = p.unisci_percorso(o.cartella, base + ".html");

@@ -58,6 +58,9 @@ constexpr o opzioni_check[] = {
     {"--json", "", "print the problems as JSON, with their lines, columns, codes and names"}};
 constexpr o opzioni_dump[] = {{"--json", "", "the whole file as JSON, with the model's field names"},
                               {"--all", "", "every record, cell and plan metre, not only those that hold anything"}};
+constexpr o editore = {"--editor", "vscode|none|TEMPLATE",
+                       "how a row's link opens it: in VS Code (the default), not at all, or by a URL template "
+                       "with {file} and {line}"};
 constexpr o cartella_compilata = {"--dir", "DIR", "the folder of the compiled files (default: the current folder)"};
 constexpr o opzioni_plot[] = {nomi_obbligatori[0], nomi_obbligatori[1], cartella_compilata,
                               {"--out", "FILE.svg", "the picture to write (default: DIR/NAME_NUMBER.svg)"}};
@@ -66,10 +69,12 @@ constexpr o opzioni_view[] = {nomi_obbligatori[0],
                               cartella_compilata,
                               {"--line", "FILE", "the line source, to compile in memory instead"},
                               {"--train-source", "FILE", "the train source, to compile in memory instead"},
-                              {"--out", "FILE.html", "the page to write (default: NAME_NUMBER.html)"}};
+                              {"--out", "FILE.html", "the page to write (default: NAME_NUMBER.html)"},
+                              editore};
 constexpr o opzioni_watch[] = {
     sorgenti[0], sorgenti[1], nomi_obbligatori[0], nomi_obbligatori[1],
-    {"--out", "DIR", "the folder for the files, the page and its data, made when missing (default: the current folder)"}};
+    {"--out", "DIR", "the folder for the files, the page and its data, made when missing (default: the current folder)"},
+    editore};
 constexpr o opzioni_decompile[] = {
     nomi_obbligatori[0], nomi_obbligatori[1], cartella_compilata,
     {"--out", "DIR", "the folder to write the sources in, made when missing (default: the current folder)"},
@@ -104,11 +109,13 @@ constexpr uso_comando usi[] = {
      opzioni_plot, "scenario_tool plot --route Colle --train 4021 --dir out"},
     {"view",
      "  scenario_tool view --route NAME --train NUMBER [--dir DIR | --line FILE --train-source FILE]"
-     " [--out FILE.html]\n",
+     " [--out FILE.html] [--editor vscode|none|TEMPLATE]\n",
      "Writes one HTML page of the whole route that works opened from disk: every lane on one distance axis, "
      "zoom, pan and every object's values under the pointer.",
      opzioni_view, "scenario_tool view --route Colle --train 4021 --dir out"},
-    {"watch", "  scenario_tool watch --line FILE --train-source FILE --route NAME --train NUMBER [--out DIR]\n",
+    {"watch",
+     "  scenario_tool watch --line FILE --train-source FILE --route NAME --train NUMBER [--out DIR]"
+     " [--editor vscode|none|TEMPLATE]\n",
      "Compiles the sources on every change, prints the diagnostics and rewrites the files and the viewer's page, "
      "which redraws by itself. Ctrl-C ends it.",
      opzioni_watch,

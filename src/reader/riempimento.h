@@ -34,6 +34,10 @@ void riempi_velocita_fino_a(scenario& s, riempimento& r, std::int64_t t, F&& scr
     } while (r.posizione < t);
 }
 
+// The first cell after the fills: the last value runs on up to it (cell
+// numero_celle - 3 is the last one written), and the cells from it on keep 0.
+constexpr std::int64_t fine_riempimenti(std::int64_t numero_celle) { return numero_celle - 2; }
+
 // The last value runs on to cell numero_celle - 3, written at least once and
 // never beyond the last cell.
 template <typename F>
@@ -41,5 +45,5 @@ void completa_riempimento(scenario& s, riempimento& r, F&& scrivi) {
     do {
         if (r.posizione > s.numero_celle) return;
         scrivi(s.cella_a(r.posizione++), r.in_vigore);
-    } while (r.posizione < std::int64_t{s.numero_celle} - 2);
+    } while (r.posizione < fine_riempimenti(s.numero_celle));
 }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/generatore_scenari.h"
 #include "tools/supporto.h"
 
 namespace {
@@ -26,6 +27,30 @@ std::int64_t riga_di(const std::string& sorgente, const std::string& testo) {
     std::int64_t riga = 1;
     for (std::size_t i = 0; i < sorgente.find(testo); ++i) riga += sorgente[i] == '\n' ? 1 : 0;
     return riga;
+}
+
+// What each object's cell keeps, decoded, by cell: from the page's data (its
+// kind's fields in the language table's order, null where the cell keeps
+// none) or from dump --json (each cell's "riga"). A station's stop cell is
+// its station's on the page.
+std::map<std::int64_t, json> decodificati_pagina(const json& d) {
+    std::map<std::int64_t, json> celle;
+    for (const json& o : d["oggetti"]) {
+        if (!o.contains("chiave")) continue;
+        json r = {{"chiave", o["chiave"]}};
+        const json& campi = d["lingua"]["tipi"][o["chiave"].get<std::string>()]["campi"];
+        for (std::size_t i = 0; i < campi.size(); ++i)
+            if (!o["tenuti"][i].is_null()) r[campi[i][0].get<std::string>()] = o["tenuti"][i];
+        celle[o["cella"].get<std::int64_t>()] = r;
+    }
+    return celle;
+}
+
+std::map<std::int64_t, json> decodificati_dump(const json& dump) {
+    std::map<std::int64_t, json> celle;
+    for (const json& c : dump["celle"])
+        if (c.contains("riga") && c["riga"]["chiave"] != "stazione") celle[c["indice"].get<std::int64_t>()] = c["riga"];
+    return celle;
 }
 
 class ViewStrumento : public ::testing::Test {
@@ -176,5 +201,99 @@ TEST_F(ViewStrumento, WatchTieneIFileBuoniSuUnaSorgenteVuotaEFinisceAlSighup) {
     EXPECT_NE(uscita.find("keep the last compile that made them"), std::string::npos) << uscita;
     EXPECT_NE(uscita.find("stopped watching\nstatus 0"), std::string::npos) << uscita;
     EXPECT_NE(leggi(dir / "out" / "R_1.dati.js").find("cannot be used"), std::string::npos) << "the page says why";
+}
+
+// The page decodes every cell as dump does, by the model's one pair for each
+// packed field: a board's side d written -5 is 95 with side s one lower
+// (rounded down, as decompile writes it), and a signal's row shows each value
+// under its own field, the time included. From the files and from the
+// sources alike, and for generated scenarios of every row kind.
+TEST_F(ViewStrumento, ValoriDecodificatiComeDump) {
+    scrivi(dir / "L.txt",
+           "[generale]\r\nlunghezza percorso, 3000\r\n[cartelli]\r\nindicatori_vmax,500,0,110,120,0,-5,0,0,0\r\n"
+           "[fine]\r\n");
+    scrivi(dir / "T.txt", "[generale]\r\nsegnale, 1500, 2, 4, 1, 0, 0, 0, 0, 0, 0, 7\r\n[fine]\r\n");
+    ASSERT_EQ(strumento(dir.percorso(), {"compile", "--line", "L.txt", "--train-source", "T.txt", "--route", "B",
+                                         "--train", "1"})
+                  .stato,
+              0);
+    ASSERT_EQ(strumento(dir.percorso(), {"view", "--route", "B", "--train", "1"}).stato, 0);
+    ASSERT_EQ(strumento(dir.percorso(), {"view", "--route", "B", "--train", "1", "--line", "L.txt", "--train-source",
+                                         "T.txt", "--out", "s.html"})
+                  .stato,
+              0);
+    const json dump = json::parse(strumento(dir.percorso(), {"dump", "B_1.dat", "--json"}).out);
+    const json da_sorgenti = dati_della_pagina(leggi(dir / "s.html"));
+    EXPECT_EQ(decodificati_pagina(dati_della_pagina(leggi(dir / "B_1.html"))), decodificati_dump(dump));
+    EXPECT_EQ(decodificati_pagina(da_sorgenti), decodificati_dump(dump));
+    const json tabellone = decodificati_pagina(da_sorgenti).at(11);
+    EXPECT_EQ(tabellone["vad"], 95);
+    EXPECT_EQ(tabellone["vas"], -1);
+    for (const json& o : da_sorgenti["oggetti"]) {
+        if (o["tipo"] == "segnale") {
+            EXPECT_EQ(o["scritti"], json::parse("[1500, 2, 4, 1, 0, 0, 0, 0, 0, 0, 7]"));
+            EXPECT_EQ(o["scritto_a"], 1500);
+            EXPECT_EQ(o["cella"], 31);
+        }
+        if (o["tipo"] == "indicatore") {
+            EXPECT_EQ(o["scritti"][5], -5);
+        }
+    }
+
+    for (std::uint64_t seme = 1; seme <= 6; ++seme) {
+        SCOPED_TRACE("seed " + std::to_string(seme));
+        const generatore::sorgenti_generate g = generatore::genera(seme);
+        if (g.linea.empty()) continue;
+        scrivi(dir / "GL.txt", g.linea);
+        scrivi(dir / "GT.txt", g.treno);
+        std::vector<std::string> compila = {"compile", "--line", "GL.txt", "--train-source", "GT.txt", "--route", "G",
+                                            "--train", "7"};
+        if (g.j == 0) compila.push_back("--no-plan");
+        ASSERT_EQ(strumento(dir.percorso(), compila).stato, 0);
+        ASSERT_EQ(strumento(dir.percorso(), {"view", "--route", "G", "--train", "7"}).stato, 0);
+        const auto attesi = decodificati_dump(json::parse(strumento(dir.percorso(), {"dump", "G_7.dat", "--json"}).out));
+        EXPECT_FALSE(attesi.empty());
+        EXPECT_EQ(decodificati_pagina(dati_della_pagina(leggi(dir / "G_7.html"))), attesi);
+    }
+}
+
+// --editor: the template the page makes each row's link from, with the
+// sources' absolute paths; none leaves the rows as text; a template without
+// its two places, or one that would run a script, is refused.
+TEST_F(ViewStrumento, EditorDelleRighe) {
+    const struct {
+        std::vector<std::string> opzione;
+        int stato;
+        json modello;
+    } casi[] = {
+        {{}, 0, "vscode://file{file}:{line}"},
+        {{"--editor", "none"}, 0, nullptr},
+        {{"--editor", "myed://open?f={file}&l={line}"}, 0, "myed://open?f={file}&l={line}"},
+        {{"--editor", "myed://open?f={file}"}, 1, nullptr},
+        {{"--editor", "JavaScript:alert('{file}{line}')"}, 1, nullptr},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.opzione.empty() ? "default" : c.opzione[1]);
+        fs::remove(dir / "e.html");
+        std::vector<std::string> a = {"view", "--route", "R", "--train", "1", "--line", "Valdesca_Morlano_linea.txt",
+                                      "--train-source", "Valdesca_Morlano_52816-.txt", "--out", "e.html"};
+        a.insert(a.end(), c.opzione.begin(), c.opzione.end());
+        const esito e = strumento(dir.percorso(), a);
+        ASSERT_EQ(e.stato, c.stato) << e.err;
+        if (c.stato != 0) {
+            EXPECT_NE(e.err.find("--editor"), std::string::npos) << e.err;
+            EXPECT_FALSE(fs::exists(dir / "e.html"));
+            continue;
+        }
+        const json d = dati_della_pagina(leggi(dir / "e.html"));
+        if (c.modello.is_null()) {
+            EXPECT_TRUE(d["editor"].is_null());
+            continue;
+        }
+        EXPECT_EQ(d["editor"]["modello"], c.modello);
+        const fs::path linea = fs::path(d["editor"]["percorsi"][0].get<std::string>());
+        EXPECT_EQ(linea.filename(), "Valdesca_Morlano_linea.txt");
+        EXPECT_TRUE(linea.string().starts_with("/"));
+    }
 }
 }  // namespace

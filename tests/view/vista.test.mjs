@@ -1,6 +1,8 @@
 // The route viewer in a real browser (Debian's chromium driven by
 // playwright-core): the pages of the embedded scenario and of a dense route,
-// from the sources and from the compiled files, and watch's live reload.
+// from the sources and from the compiled files; routes whose answers are
+// known by hand (altitude, chainage); problems and the links to the editor;
+// a page opened at a row; and watch's live reload.
 //   node vista.test.mjs SCENARIO_TOOL [SCREENSHOT.png]
 // Fails with one line naming what is missing when chromium or playwright-core
 // is not there.
@@ -66,21 +68,55 @@ async function apri(file, frammento = "") {
 
 const dati = (page) => page.evaluate(() => JSON.parse(document.getElementById("dati").textContent));
 
+// The page draws a changed view in its next frame.
+const fotogramma = (page) => page.evaluate(() => new Promise((fatto) => requestAnimationFrame(() => fatto())));
+
+// The stretch the lanes and the plan show, each [from, to].
 async function campi(page) {
-  return page.evaluate(() => [...document.querySelectorAll("[data-corsia], #pianta-sezione")].map((e) => [e.dataset.da, e.dataset.a]));
+  await fotogramma(page);
+  return page.evaluate(() => ["#corsie", "#pianta-sezione"].map((s) => document.querySelector(s)).map((e) => [e.dataset.da, e.dataset.a]));
 }
+
+// Where the metre m of a lane is on the screen (dy from the lane's top).
+async function punto(page, corsia, m, dy = null) {
+  await fotogramma(page);
+  return page.evaluate(([c, m, dy]) => {
+    const r = document.querySelector(`[data-corsia='${c}'] .area`).getBoundingClientRect();
+    const { da, a } = document.getElementById("corsie").dataset;
+    return { x: r.left + ((m - Number(da)) / (Number(a) - Number(da))) * r.width, y: r.top + (dy === null ? r.height / 2 : dy) };
+  }, [corsia, m, dy]);
+}
+
+const suggerimento = (page) => page.evaluate(() => (document.getElementById("suggerimento").hidden ? "" : document.getElementById("suggerimento").innerText));
 
 // Moves the pointer over the metre m of a lane and gives what the page says.
 async function sopra(page, corsia, m, dy = null) {
-  const { x, y } = await page.evaluate(([c, m, dy]) => {
-    const div = document.querySelector(`[data-corsia='${c}'] canvas`);
-    const r = div.getBoundingClientRect();
-    const da = Number(div.parentElement.dataset.da), a = Number(div.parentElement.dataset.a);
-    return { x: r.left + ((m - da) / (a - da)) * r.width, y: r.top + (dy === null ? r.height / 2 : dy) };
-  }, [corsia, m, dy]);
+  const { x, y } = await punto(page, corsia, m, dy);
   await page.mouse.move(x, y);
-  return page.evaluate(() => (document.getElementById("suggerimento").hidden ? "" : document.getElementById("suggerimento").innerText));
+  return suggerimento(page);
 }
+
+// The view's middle, in metres.
+async function centro(page) {
+  const [da, a] = (await campi(page))[0].map(Number);
+  return (da + a) / 2;
+}
+
+// The go-to field given a text: the message it leaves ("" for none).
+async function vai(page, testo) {
+  await page.fill("#vai", testo);
+  await page.press("#vai", "Enter");
+  return page.evaluate(() => (document.getElementById("messaggio").hidden ? "" : document.getElementById("messaggio").textContent));
+}
+
+// A scenario of the test's own, from its two sources, as a page.
+function scenario(nome, linea, treno, ...opzioni) {
+  writeFileSync(join(cartella, nome + "_linea.txt"), linea, "latin1");
+  writeFileSync(join(cartella, nome + "_1-.txt"), treno, "latin1");
+  esegui(["view", "--route", nome, "--train", "1", "--line", nome + "_linea.txt", "--train-source", nome + "_1-.txt", "--out", nome + ".html", ...opzioni], [0, 2]);
+  return nome + ".html";
+}
+const righe = (...r) => r.join("\r\n") + "\r\n";
 
 async function prova(nome, corpo) {
   const inizio = Date.now();
@@ -127,7 +163,7 @@ await prova("zoom and pan move every lane and the plan together", async () => {
   const prima = await campi(page);
   assert.ok(prima.every((c) => c[0] === prima[0][0] && c[1] === prima[0][1]), JSON.stringify(prima));
   // The wheel over the speed lane, the keyboard, and a drag over the plan.
-  const box = await page.locator("[data-corsia='velocita'] canvas").boundingBox();
+  const box = await page.locator("[data-corsia='velocita'] .area").boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   await page.mouse.wheel(0, -300);
   const dopo = await campi(page);
@@ -143,9 +179,9 @@ await prova("zoom and pan move every lane and the plan together", async () => {
   await page.mouse.up();
   const trascinato = await campi(page);
   assert.ok(trascinato.every((c) => c[0] === trascinato[0][0]) && Number(trascinato[0][0]) > Number(spostato[0][0]));
-  // The view stands in the address, and a page opened on it keeps it.
+  // The view stands in the address once it rests, and a page opened on it keeps it.
+  await page.waitForFunction(([da, a]) => location.hash === "#da=" + da + "&a=" + a, trascinato[0]);
   const indirizzo = new URL(page.url()).hash;
-  assert.match(indirizzo, /^#da=-?\d+&a=\d+$/);
   const altra = await apri("denso.html", indirizzo);
   assert.deepEqual((await campi(altra))[0], trascinato[0]);
   await altra.close();
@@ -159,16 +195,18 @@ await prova("a station, a signal and a restriction say what they are, with their
   const st = d.stazioni.find((s) => s.punto >= 20000 && s.punto <= 30000);
   const testoStazione = await sopra(page, "stazioni", st.punto);
   assert.match(testoStazione, new RegExp("station " + st.nome));
-  assert.match(testoStazione, /stop cell\s+\d+ \(/);
+  assert.match(testoStazione, /stop cell\s+\d+ \(\d+–\d+ m\)/);
+  assert.match(testoStazione, new RegExp("written at " + st.punto + " m"));
   assert.match(testoStazione, /Denso_7-\.txt:\d+/);
   const sg = d.oggetti.find((o) => o.tipo === "segnale" && o.da > 20500 && o.da < 29500);
   const testoSegnale = await sopra(page, "segnali", sg.da + 25, 14);
   assert.match(testoSegnale, /signal, aspect code/);
-  assert.match(testoSegnale, new RegExp(`cell\\s+cell ${sg.cella} \\(${sg.da} m to ${sg.a} m\\)`));
-  assert.match(testoSegnale, new RegExp(sg.riga.replace(".", "\\.")));
+  assert.match(testoSegnale, new RegExp(`written at ${sg.scritto_a} m · cell ${sg.cella} \\(${sg.da}–${sg.a} m\\)`));
+  assert.match(testoSegnale, new RegExp("placed by the signal row " + sg.riga.replace(".", "\\.")));
   const rl = d.oggetti.find((o) => o.tipo === "rallentamento");
   const testoRallentamento = await sopra(page, "velocita", (rl.da + rl.a) / 2, 80);
-  assert.match(testoRallentamento, /speed restriction at 60 km\/h/);
+  assert.match(testoRallentamento, /restriction start/);
+  assert.match(testoRallentamento, /\nspeed\t60 km\/h\t60 km\/h/);
   assert.match(testoRallentamento, new RegExp(rl.riga.replace(".", "\\.")));
   await page.close();
   assert.deepEqual(page.guai, []);
@@ -211,7 +249,9 @@ await prova("objects past the route's end are flagged", async () => {
     const sg = d.oggetti.find((o) => o.tipo === "segnale" && o.da >= d.lunghezza);
     assert.equal(sg.oltre, 1);
     assert.match(await sopra(page, "segnali", sg.da + 25, 14), /past the route's end/);
-    assert.match(await page.textContent("#segnalati"), /station OLTRE LA FINE at 123000 m: past the route's end/);
+    // From the files the page notes it; from the sources check has warned already.
+    assert.match(await page.textContent("#problemi-elenco"), file === "denso_file.html"
+      ? /station OLTRE LA FINE at 123000 m: past the route's end/ : /the station at 123000 m lies past the route's end.*\[past-route-end\]/);
     await page.close();
     assert.deepEqual(page.guai, []);
   }
@@ -219,22 +259,140 @@ await prova("objects past the route's end are flagged", async () => {
 
 await prova("authored and automatic abatement points are told apart from sources only", async () => {
   const sorgenti = (await (async () => { const p = await apri("denso.html"); const d = await dati(p); await p.close(); return d; })()).oggetti.filter((o) => o.tipo === "abbattimento");
-  assert.ok(sorgenti.some((o) => o.automatico === 1 && /^automatic/.test(o.nome)));
-  assert.ok(sorgenti.some((o) => o.automatico === 0 && /^authored/.test(o.nome) && o.riga));
+  assert.ok(sorgenti.some((o) => o.automatico === 1 && /^automatic abatement point/.test(o.nome)));
+  assert.ok(sorgenti.some((o) => o.automatico === 0 && /^authored abatement point/.test(o.nome) && o.riga));
   const file = (await (async () => { const p = await apri("denso_file.html"); const d = await dati(p); await p.close(); return d; })()).oggetti.filter((o) => o.tipo === "abbattimento");
   assert.equal(file.length, sorgenti.length);
-  assert.ok(file.every((o) => o.automatico === 0 && /^code abatement point/.test(o.nome)));
+  assert.ok(file.every((o) => o.automatico === 0 && /^abatement point/.test(o.nome)));
 });
 
-await prova("a page from sources with errors lists them with their rows", async () => {
-  writeFileSync(join(cartella, "Rotto_1-.txt"), readFileSync(join(cartella, "Valdesca_Morlano_52816-.txt"), "latin1").replace(/segnale,\s+4950,/, "segnale,    4975,"), "latin1");
-  esegui(["view", "--route", "Rotto", "--train", "1", "--line", "Valdesca_Morlano_linea.txt", "--train-source", "Rotto_1-.txt", "--out", "rotto.html"], [0, 2]);
-  const page = await apri("rotto.html");
-  const elenco = await page.textContent("#diagnosi");
-  const d = await dati(page);
-  for (const diagnosi of d.diagnosi) assert.ok(elenco.includes(diagnosi.testo));
+// The altitude is the running sum of the gradients over the cells: +12 per
+// mille from 7000 m and +18 from 9000 m to 11500 m climb 24 m, then 45 m.
+await prova("the altitude lane: known heights, its axis fitted to the view", async () => {
+  const file = scenario("Salita", righe("[generale]", "lunghezza percorso, 30000", "[pendenze]", "pendenza, 0, 0", "pendenza, 7000, 12",
+    "pendenza, 9000, 18", "pendenza, 11500, 0", "[fine]"), righe("[generale]", "[fine]"));
+  const asse = (page) => page.evaluate(() => corsie.find((c) => c.id === "altitudine").asse.map((h) => Math.round(h * 100) / 100));
+  for (const [vista, asseAtteso, dove, quota] of [
+    ["#da=3000&a=5000", [-1, 1], 4000, "0.0 m above"], ["#da=8000&a=9000", [12, 24], 8500, "18.0 m above"],
+    ["#da=9000&a=11500", [24, 69], 10000, "42.0 m above"], ["#da=0&a=30000", [0, 69], 29000, "69.0 m above"]]) {
+    const page = await apri(file, vista);
+    assert.match(await sopra(page, "altitudine", dove), new RegExp("altitude\\s+" + quota), vista);
+    assert.deepEqual(await asse(page), asseAtteso, vista);
+    await page.close();
+    assert.deepEqual(page.guai, []);
+  }
+});
+
+// Progressives that count down from 12300 at 0 m and from 31000 at 18000 m:
+// km 5 is at 7300 m, km 25 at 24000 m, km -3 at 15300 m; km 40 and a word
+// are nowhere on the route, and the page says so.
+await prova("go to a chainage through the progressive in force, or say why not", async () => {
+  const file = scenario("Chilometri", righe("[generale]", "lunghezza percorso, 30000", "progressiva chilometrica uno, 0, 12300, 0",
+    "progressiva chilometrica due, 18000, 31000, 0", "progressiva chilometrica tre, 0, 0, 0", "[fine]"), righe("[generale]", "[fine]"));
+  const page = await apri(file);
+  for (const [scritto, metro] of [["km 5", 7300], ["25.000 km", 24000], ["km -3", 15300], ["20+500", 28500], ["12050 m", 12050]]) {
+    assert.equal(await vai(page, scritto), "", scritto);
+    assert.equal(Math.round(await centro(page)), metro, scritto);
+  }
+  const dove = await centro(page);
+  assert.match(await vai(page, "km 40"), /km 40\.000 is not on this route: its chainage runs from km 12\.300 at 0 m to km -5\.700 at 18000 m, then from km 31\.000 at 18000 m to km 19\.000 at 30000 m/);
+  assert.match(await vai(page, "banana"), /“banana” is neither a position .* nor a chainage/);
+  assert.match(await vai(page, "2000000"), /past the route's end/);
+  assert.equal(await centro(page), dove, "the view stays where it was");
+  assert.equal(await page.getAttribute("#vai", "aria-invalid"), "true");
   await page.close();
   assert.deepEqual(page.guai, []);
+});
+
+await prova("problems first: counted in the header, listed at the top, each opening its place and its row", async () => {
+  // A signal written twice: the second one's cell is taken (an error).
+  writeFileSync(join(cartella, "Rotto_1-.txt"), readFileSync(join(cartella, "Valdesca_Morlano_52816-.txt"), "latin1").replace(/(segnale,\s+4950,[^\r]*)\r\n/, "$1\r\n$1\r\n"), "latin1");
+  esegui(["view", "--route", "Rotto", "--train", "1", "--line", "Valdesca_Morlano_linea.txt", "--train-source", "Rotto_1-.txt", "--out", "rotto.html"], [0, 2]);
+  const page = await apri("rotto.html");
+  const d = await dati(page);
+  const errori = d.diagnosi.filter((x) => x.errore);
+  assert.ok(errori.length > 0);
+  assert.match(await page.textContent("#conteggio-problemi"), new RegExp(`${errori.length} errors? · ${d.diagnosi.length - errori.length} warnings? · 0 notes`));
+  // In sight in a 1100-pixel window, above the lanes.
+  const pannello = await page.locator("#problemi").boundingBox();
+  assert.ok(pannello.y + pannello.height < (await page.locator("#pianta").boundingBox()).y);
+  const elenco = await page.textContent("#problemi-elenco");
+  for (const x of d.diagnosi) assert.ok(elenco.includes(x.testo), x.testo);
+  const errore = errori.find((x) => x.posizione !== null);
+  const voce = page.locator("#problemi-elenco li.errore").first();
+  await voce.locator(".testo").click();
+  assert.equal(Math.round(await centro(page)), errore.posizione);
+  // Its row opens in the editor: the source's absolute path, its line.
+  const [nome, riga] = [errore.riga.slice(0, errore.riga.lastIndexOf(":")), errore.riga.slice(errore.riga.lastIndexOf(":") + 1)];
+  assert.equal(await voce.locator("a").getAttribute("href"), "vscode://file" + join(cartella, nome) + ":" + riga);
+  assert.equal(await voce.locator("a").textContent(), errore.riga);
+  // The problems lane marks it on the axis.
+  assert.match(await sopra(page, "problemi", errore.posizione, 15), /error: the row was dropped/);
+  // The panel folds away and comes back from the header's count.
+  await page.click("#problemi summary");
+  assert.equal(await page.evaluate(() => document.getElementById("problemi").open), false);
+  await page.click("#conteggio-problemi");
+  assert.equal(await page.evaluate(() => document.getElementById("problemi").open), true);
+  await page.close();
+  assert.deepEqual(page.guai, []);
+});
+
+// A folder whose name holds what a link or the page's text could take for
+// their own: each FILE:LINE links to the row in the editor with the path's
+// every part encoded, reads as written, and with --editor none is text with a
+// copy button.
+await prova("links to the editor: encoded, a template of one's own, or none", async () => {
+  const ostile = join(cartella, `a "b" <c> & d%20 #e?f`);
+  mkdirSync(ostile);
+  for (const f of ["Valdesca_Morlano_linea.txt", "Valdesca_Morlano_52816-.txt"]) writeFileSync(join(ostile, f), readFileSync(join(cartella, f)));
+  const sorgenti = ["--line", join(ostile, "Valdesca_Morlano_linea.txt"), "--train-source", join(ostile, "Valdesca_Morlano_52816-.txt")];
+  const codificato = join(cartella, "a%20%22b%22%20%3Cc%3E%20%26%20d%2520%20%23e%3Ff", "Valdesca_Morlano_52816-.txt");
+  for (const [opzioni, atteso] of [[[], "vscode://file" + codificato + ":"], [["--editor", "myed://open?file={file}&line={line}"], "myed://open?file=" + codificato + "&line="], [["--editor", "none"], null]]) {
+    esegui(["view", "--route", "Ostile", "--train", "1", ...sorgenti, "--out", "ostile.html", ...opzioni]);
+    const page = await apri("ostile.html", "#da=4000&a=6000");
+    const sg = (await dati(page)).oggetti.find((o) => o.tipo === "segnale" && o.da >= 4000);
+    const { x, y } = await punto(page, "segnali", (sg.da + sg.a) / 2, 14);
+    // A click pins the description, so that its link can be followed.
+    await page.mouse.click(x, y);
+    const rif = page.locator("#suggerimento.fissato .rif");
+    const riga = sg.riga.slice(sg.riga.lastIndexOf(":") + 1);
+    if (atteso) {
+      assert.equal(await rif.locator("a").getAttribute("href"), atteso + riga);
+      assert.equal(await rif.locator("a").textContent(), sg.riga);
+    } else {
+      assert.equal(await rif.locator("a").count(), 0);
+      assert.equal(await rif.locator("code").textContent(), sg.riga);
+      await rif.locator("button.copia").click();
+      assert.equal(await rif.locator("button.copia").textContent(), "copied");
+    }
+    await page.keyboard.press("Escape");
+    assert.equal(await suggerimento(page), "");
+    await page.close();
+    assert.deepEqual(page.guai, []);
+  }
+});
+
+// A page opened at a row (#riga=FILE:LINE, as the language server opens it):
+// the view centred on what the row placed; FILE as given to view, as an
+// encoded absolute path, or its name alone; a gradient row that places no
+// object, at its position; an unknown row said plainly.
+await prova("a page opened at a row centres on it", async () => {
+  const d = JSON.parse(readFileSync(join(cartella, "denso.html"), "utf8").match(/<script type="application\/json" id="dati">([\s\S]*?)<\/script>/)[1]);
+  const sg = d.oggetti.find((o) => o.tipo === "segnale" && o.da > 50000);
+  const riga = sg.riga.slice(sg.riga.lastIndexOf(":") + 1);
+  const treno = readFileSync(join(cartella, "Denso_linea.txt"), "latin1").split("\r\n");
+  const pendenza = treno.findIndex((r) => r.startsWith("pendenza, 62000,")) + 1;
+  for (const [frammento, dove] of [["#riga=" + sg.riga, (sg.da + sg.a) / 2], ["#riga=" + encodeURIComponent(join(cartella, "Denso_7-.txt")) + ":" + riga, (sg.da + sg.a) / 2],
+    ["#riga=Denso_7-.txt:" + riga, (sg.da + sg.a) / 2], ["#riga=Denso_linea.txt:" + pendenza, 62025]]) {
+    const page = await apri("denso.html", frammento);
+    assert.ok(Math.abs((await centro(page)) - dove) < 1, frammento + " " + (await centro(page)));
+    assert.match(await page.textContent("#messaggio"), /^Row Denso_/);
+    await page.close();
+    assert.deepEqual(page.guai, []);
+  }
+  const page = await apri("denso.html", "#riga=Altro.txt:3");
+  assert.match(await page.textContent("#messaggio"), /This page has no row Altro\.txt:3/);
+  await page.close();
 });
 
 await prova("watch: a saved source changes the open page's data", async () => {
@@ -242,6 +400,8 @@ await prova("watch: a saved source changes the open page's data", async () => {
   mkdirSync(uscita);
   esegui(["sources", "--out", "osservato"]);
   const linea = join(uscita, "Valdesca_Morlano_linea.txt"), treno = join(uscita, "Valdesca_Morlano_52816-.txt");
+  // A signal past the route's end, so that the problems panel has a warning.
+  writeFileSync(treno, readFileSync(treno, "latin1").replace("[segnali]", "[segnali]\r\nsegnale,    46050,   1, 4, 1,  0, 0,    0,  0,0,0, 0"), "latin1");
   const w = spawn(strumento, ["watch", "--line", linea, "--train-source", treno, "--route", "Osservato", "--train", "1", "--out", uscita], { stdio: ["ignore", "pipe", "pipe"] });
   let detto = "";
   w.stdout.on("data", (b) => { detto += b; });
@@ -262,13 +422,16 @@ await prova("watch: a saved source changes the open page's data", async () => {
     const testo = readFileSync(treno, "latin1").replace("[segnali]", "[segnali]\r\nsegnale,    30050,   1, 4, 1,  0, 0,    0,  0,0,0, 0");
     writeFileSync(treno + ".nuovo", testo, "latin1");
     spawnSync("mv", [treno + ".nuovo", treno]);
+    // The problems panel folded away stays so through the reload, as the view.
+    await page.click("#problemi summary");
     await attendi(async () => Number(await page.getAttribute("#conteggi", "data-segnali")) === segnali + 1, "the page to show the new signal");
     assert.equal((await campi(page))[0].join("-"), "4000-9000");
+    assert.equal(await page.evaluate(() => document.getElementById("problemi").open), false);
     // A source that makes no cells keeps the last good data and says why.
     writeFileSync(linea, "[generale]\r\n", "latin1");
     await attendi(async () => !(await page.locator("#esito").isHidden()), "the page to show the failed compile");
     assert.equal(Number(await page.getAttribute("#conteggi", "data-segnali")), segnali + 1);
-    assert.ok((await page.textContent("#diagnosi")).length > 0);
+    assert.ok((await page.textContent("#problemi-elenco")).length > 0);
     await page.close();
     assert.deepEqual(page.guai, []);
   } finally {

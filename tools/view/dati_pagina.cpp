@@ -5,13 +5,19 @@
 #include <map>
 #include <sstream>
 #include <utility>
+#include <variant>
 
 #include "authoring/righe_lette.h"
+#include "comandi.h"
 #include "files/windows1252.h"
 #include "json.h"
+#include "language/decodifica.h"
+#include "language/lingua.h"
+#include "model/codifiche.h"
 #include "model/misure.h"
 #include "model/oggetti.h"
-#include "reader/ascii.h"
+#include "platform/percorso_utf8.h"
+#include "reader/riempimento.h"
 
 namespace {
 
@@ -21,29 +27,54 @@ constexpr std::int64_t punti_pianta_massimi = 100000;
 
 using coppie = std::vector<std::pair<std::string, std::string>>;
 
-std::string km_h(std::int64_t v) { return std::to_string(v) + " km/h"; }
-std::string metri(std::int64_t m) { return std::to_string(m) + " m"; }
-// A cell's four values as stored.
-std::string valori_codificati(const cella& c) {
-    return std::to_string(c.dato1) + ", " + std::to_string(c.dato2) + ", " + std::to_string(c.dato3) + ", " +
-           std::to_string(c.dato4);
-}
+// A field's value as the page gets it: a number, a text, or none (the cell
+// or the row does not keep it).
+using valore_campo = std::variant<std::monostate, std::int64_t, std::string>;
+using valori_campi = std::map<std::string_view, valore_campo, std::less<>>;
 
-std::string orario_testo(std::int32_t secondi) {
-    auto due = [](std::int64_t v) {
-        std::string t = v < 10 ? "0" : "";
-        return t += std::to_string(v);
-    };
-    const std::int64_t s = secondi;
-    if (s < 0) return std::to_string(s) + " s";
-    return due(s / 3600) + ":" + due(s / 60 % 60) + ":" + due(s % 60);
-}
+std::string metri(std::int64_t m) { return std::to_string(m) + " m"; }
+std::string tratto_della_cella(std::int64_t k) { return std::to_string(inizio_cella(k)) + "–" + metri(fine_cella(k)); }
 
 // The route's end: the length the record table keeps, else the cells'.
 std::int64_t lunghezza_percorso(const ingresso_pagina& in) {
     const std::int64_t fine = (*in.voci)[voce_treno_dati].fine_tratto;
     if (fine > 0) return fine;
     return in.celle && !in.celle->empty() ? inizio_cella(static_cast<std::int64_t>(in.celle->size())) : metri_cella;
+}
+
+// Where a row kind's row stands on the route: its first field in metres
+// (a signal's position, a restriction's x, a station's point, a curve's start).
+std::optional<std::size_t> campo_posizione(const tipo_lingua& t) {
+    for (std::size_t i = 0; i < t.campi.size(); ++i)
+        if (t.campi[i].unita == "m") return i;
+    return std::nullopt;
+}
+
+// A station's record as the values of its row's fields.
+valori_campi valori_stazione(const voce& v) {
+    const ore_minuti_secondi t = decodifica_orario(v.orario);
+    return {{"punto", v.punto},
+            {"categoria", v.categoria},
+            {"opzione", v.opzione},
+            {"scelta4", v.scelta4},
+            {"scelta3", v.scelta3},
+            {"valore1", v.valore1},
+            {"valore2", v.valore2},
+            {"scelta1", v.scelta1},
+            {"valore3", v.valore3},
+            {"valore4", v.valore4},
+            {"valore5", v.valore5},
+            {"scelta2", v.scelta2},
+            {"ore", t.ore},
+            {"minuti", t.minuti},
+            {"secondi", t.secondi},
+            {"nome", windows1252_a_utf8(v.testo)}};
+}
+
+valori_campi valori_decodificati(const oggetto_decodificato& o) {
+    valori_campi v;
+    for (const valore_decodificato& d : o.valori) v[d.campo] = d.valore;
+    return v;
 }
 
 class scrittore_pagina {
@@ -58,11 +89,8 @@ public:
         j_.campo("versione", in_.versione).campo("esito", in_.esito);
         j_.campo("percorso", in_.nome_percorso).campo("treno", in_.numero_treno);
         j_.campo("fonte", in_.sorgenti ? "sources" : "files");
-        j_.chiave("file_sorgenti");
-        if (in_.sorgenti)
-            j_.apri_lista().testo(in_.sorgenti->nomi.linea).testo(in_.sorgenti->nomi.treno).chiudi_lista();
-        else
-            j_.nullo();
+        file_ed_editor();
+        lingua();
         j_.campo("lunghezza", lunghezza_);
         j_.campo("celle", in_.celle ? static_cast<std::int64_t>(in_.celle->size()) : 0);
         progressive();
@@ -74,6 +102,7 @@ public:
         stazioni();
         pianta();
         diagnostiche();
+        posizioni_righe();
         conteggi();
         j_.chiudi_oggetto();
     }
@@ -87,7 +116,7 @@ private:
         righe_lette_ = {righe_lette(*r.righe, file_sorgente::linea), righe_lette(*r.righe, file_sorgente::treno)};
         // Station k came from the k-th station row that was read.
         for (const riga_letta& riga : righe_lette_[1])
-            if (riga.riconosciuta() && minuscolo_ascii(riga.chiave().testo).find("stazione") != std::string::npos)
+            if (const tipo_lingua* t = tipo_di(riga, 1); t && t->tipo == tipo_riga::stazione)
                 righe_stazioni_.push_back(riga.dove());
         for (const diagnosi& d : r.elenco)
             if (d.file && d.riga > 0 && d.nome == "past-route-end") righe_oltre_.push_back({*d.file, d.riga});
@@ -109,6 +138,29 @@ private:
         return std::any_of(righe_oltre_.begin(), righe_oltre_.end(), [&](const riga_sorgente& o) { return o == *r; });
     }
 
+    std::optional<riga_letta> riga_di(const riga_sorgente& dove) const {
+        if (!in_.sorgenti || !in_.sorgenti->righe) return std::nullopt;
+        return riga_a(righe_lette_[dove.file == file_sorgente::linea ? 0 : 1], dove.riga);
+    }
+
+    // The values the row wrote, by its kind's fields, when the row is of
+    // that kind.
+    std::optional<valori_campi> valori_scritti(const riga_sorgente* dove, tipo_riga tipo) const {
+        if (!dove) return std::nullopt;
+        const auto r = riga_di(*dove);
+        if (!r || tipo_di(*r, 1) != &lingua_di(tipo)) return std::nullopt;
+        valori_campi v;
+        const auto campi = lingua_di(tipo).campi;
+        for (std::size_t i = 1; i < r->campi.size() && i <= campi.size(); ++i) {
+            const campo_lingua& f = campi[i - 1];
+            if (f.come == conversione::testo)
+                v[f.nome] = windows1252_a_utf8(r->campi[i].testo);
+            else if (const auto n = r->valore(i))
+                v[f.nome] = std::int64_t{*n};
+        }
+        return v;
+    }
+
     void riga(const riga_sorgente* r) {
         j_.chiave("riga");
         if (r)
@@ -117,44 +169,137 @@ private:
             j_.nullo();
     }
 
+    // --- the sources, the editor and the language ------------------------
+
+    void file_ed_editor() {
+        j_.chiave("file_sorgenti");
+        if (in_.sorgenti)
+            j_.apri_lista().testo(in_.sorgenti->nomi.linea).testo(in_.sorgenti->nomi.treno).chiudi_lista();
+        else
+            j_.nullo();
+        j_.chiave("editor");
+        if (in_.sorgenti && !in_.sorgenti->editor.modello.empty()) {
+            const editor_pagina& e = in_.sorgenti->editor;
+            j_.apri_oggetto().campo("modello", e.modello).chiave("percorsi").apri_lista();
+            for (const std::string& p : e.percorsi) j_.testo(p);
+            j_.chiudi_lista().chiudi_oggetto();
+        } else {
+            j_.nullo();
+        }
+    }
+
+    // Every row kind with its name and its fields' names, labels and units,
+    // the cell's length and the chainage's direction: the page has no words
+    // or measures of the language of its own.
+    void lingua() {
+        j_.chiave("lingua").apri_oggetto();
+        j_.campo("metri_cella", metri_cella).campo("verso_chilometrica", verso_chilometrica);
+        j_.chiave("tipi").apri_oggetto();
+        for (const tipo_lingua& t : tipi_lingua) {
+            j_.chiave(t.canonica).apri_oggetto().campo("nome", t.nome).chiave("campi").apri_lista();
+            for (const campo_lingua& f : t.campi)
+                j_.apri_lista().testo(f.nome).testo(f.etichetta).testo(f.unita).chiudi_lista();
+            j_.chiudi_lista().chiudi_oggetto();
+        }
+        j_.chiudi_oggetto().chiudi_oggetto();
+    }
+
+    // The values of a kind's fields in the table's order, null where none.
+    void valori_in_ordine(std::string_view nome, tipo_riga tipo, const valori_campi& v) {
+        j_.chiave(nome).apri_lista();
+        for (const campo_lingua& f : lingua_di(tipo).campi) {
+            const auto it = v.find(f.nome);
+            if (it == v.end() || std::holds_alternative<std::monostate>(it->second))
+                j_.nullo();
+            else if (const auto* n = std::get_if<std::int64_t>(&it->second))
+                j_.intero(*n);
+            else
+                j_.testo(std::get<std::string>(it->second));
+        }
+        j_.chiudi_lista();
+    }
+
+    // An object's row kind, the values its cell or record keeps and, from
+    // sources, those its row wrote and where.
+    void valori_lingua(tipo_riga tipo, const valori_campi& tenuti, const std::optional<valori_campi>& scritti) {
+        const tipo_lingua& t = lingua_di(tipo);
+        j_.campo("chiave", t.canonica);
+        valori_in_ordine("tenuti", tipo, tenuti);
+        // Where the row stands as written: its first field in metres.
+        std::optional<std::int64_t> a;
+        if (const auto i = campo_posizione(t); i && scritti)
+            if (const auto p = scritti->find(t.campi[*i].nome); p != scritti->end())
+                if (const auto* n = std::get_if<std::int64_t>(&p->second)) a = *n;
+        j_.chiave("scritto_a");
+        if (a)
+            j_.intero(*a);
+        else
+            j_.nullo();
+        if (scritti) valori_in_ordine("scritti", tipo, *scritti);
+    }
+
     // --- the header -----------------------------------------------------
 
+    // The progressives as written, and the stretches of route over which
+    // each is in force with the chainage at the stretch's start (the one
+    // rule of language/lingua): the page only counts on from there.
     void progressive() {
+        const std::vector<progressiva_scritta> p = progressive_scritte(voci_);
         j_.chiave("progressive").apri_lista();
-        for (int slot = voce_progressiva_tre; slot <= voce_progressiva_uno; ++slot) {
-            const voce& v = voci_[static_cast<std::size_t>(slot)];
-            if (v.inizio_tratto == 0 && v.fine_tratto == 0 && v.punto == 0) continue;
-            const std::int64_t scritta = std::int64_t{v.fine_tratto} - (v.punto == 1 ? 100 : 0);
-            j_.apri_oggetto().campo("inizio", v.inizio_tratto).campo("chilometrica", scritta);
-            j_.campo("flag", v.punto).chiudi_oggetto();
+        for (const progressiva_scritta& g : p) {
+            j_.apri_oggetto().campo("inizio", g.inizio).campo("chilometrica", g.chilometrica);
+            j_.campo("flag", g.flag).chiudi_oggetto();
+        }
+        j_.chiudi_lista();
+        std::vector<std::int64_t> inizi;
+        for (const progressiva_scritta& g : p) inizi.push_back(g.inizio);
+        std::sort(inizi.begin(), inizi.end());
+        inizi.erase(std::unique(inizi.begin(), inizi.end()), inizi.end());
+        j_.chiave("tratti_chilometrica").apri_lista();
+        for (std::size_t i = 0; i < inizi.size(); ++i) {
+            j_.apri_lista().intero(inizi[i]);
+            if (i + 1 < inizi.size())
+                j_.intero(inizi[i + 1]);
+            else
+                j_.nullo();
+            j_.intero(*chilometrica_a(p, inizi[i])).chiudi_lista();
         }
         j_.chiudi_lista();
     }
 
     // --- the profiles ---------------------------------------------------
 
-    // The runs of equal value over cells 1 to the last, each [from, to, value].
+    // The runs of equal value over the cells before the last one, from the
+    // first cell's start on, each as its length in metres and its value:
+    // [length, value, length, value, ...] (the long routes' runs are many,
+    // and a run is where the one before it ends).
     template <typename F>
-    void tratti(std::string_view nome, F valore) {
+    void tratti(std::string_view nome, std::size_t ultima, F valore) {
         const std::vector<cella>& c = *in_.celle;
         j_.chiave(nome).apri_lista();
-        std::size_t i = 1;
-        while (i < c.size()) {
-            const int v = valore(c[i]);
+        std::size_t i = 0;
+        while (i < ultima) {
+            const std::int64_t v = valore(c[i]);
             std::size_t k = i + 1;
-            while (k < c.size() && valore(c[k]) == v) ++k;
+            while (k < ultima && valore(c[k]) == v) ++k;
             const auto da = static_cast<std::int64_t>(i), a = static_cast<std::int64_t>(k);
-            j_.apri_lista().intero(inizio_cella(da)).intero(inizio_cella(a)).intero(v).chiudi_lista();
+            j_.intero(inizio_cella(a) - inizio_cella(da)).intero(v);
             i = k;
         }
         j_.chiudi_lista();
     }
 
     void profili() {
-        tratti("pendenze", [](const cella& c) { return c.pendenza - 100; });
-        tratti("velocita", [](const cella& c) { return c.velocita * 5; });
-        tratti("aderenze", [](const cella& c) { return int{c.aderenza}; });
-        tratti("montagne", [](const cella& c) { return int{c.montagna}; });
+        // The fills end before the last cells, which keep 0: a gradient byte 0
+        // there is no -100 per mille, nor a speed 0 a limit. The altitude is
+        // the running sum of the gradients given.
+        const std::size_t celle = in_.celle->size();
+        const auto riempite = static_cast<std::size_t>(
+            std::clamp<std::int64_t>(fine_riempimenti(static_cast<std::int64_t>(celle) - 1), 0, static_cast<std::int64_t>(celle)));
+        tratti("pendenze", riempite, [](const cella& c) { return decodifica_pendenza(c.pendenza); });
+        tratti("velocita", riempite, [](const cella& c) { return decodifica_velocita(c.velocita); });
+        tratti("aderenze", riempite, [](const cella& c) { return std::int64_t{c.aderenza}; });
+        tratti("montagne", celle, [](const cella& c) { return std::int64_t{c.montagna}; });
         // A mountain stretch is marked where the markers stand.
         j_.chiave("marcatori").apri_lista();
         for (std::size_t i = 0; i < in_.celle->size(); ++i)
@@ -162,12 +307,17 @@ private:
         j_.chiudi_lista();
     }
 
+    // Each cell's code-repetition mark, [cell, mark, station (1) or signal
+    // (0), aspect code, number 1 nearest to 4 farthest].
     void marche() {
         j_.chiave("marche").apri_lista();
         const std::vector<cella>& c = *in_.celle;
         for (std::size_t i = 0; i < c.size(); ++i)
-            if (c[i].ripetizione != 0)
-                j_.apri_lista().intero(static_cast<std::int64_t>(i)).intero(c[i].ripetizione).chiudi_lista();
+            if (c[i].ripetizione != 0) {
+                const marca m = decodifica_marca(c[i].ripetizione);
+                j_.apri_lista().intero(static_cast<std::int64_t>(i)).intero(c[i].ripetizione);
+                j_.intero(m.stazione ? 1 : 0).intero(m.codice).intero(m.numero).chiudi_lista();
+            }
         j_.chiudi_lista();
     }
 
@@ -179,7 +329,7 @@ private:
         std::int64_t da = 0;
         std::int64_t a = 0;
         int gruppo = 0;  // told apart within the lane (a signal's aspect, a board's side)
-        coppie valori;
+        coppie valori;   // what the cell says beside its row's fields
     };
 
     // The restriction runs to the next end cell (its own cell when start and
@@ -199,102 +349,51 @@ private:
         return windows1252_a_utf8(voci_[static_cast<std::size_t>(slot)].testo);
     }
 
-    // Which row values the object's row gave, when the row is known.
-    void valori_riga(coppie& v, const origine_oggetto* o, std::initializer_list<const char*> nomi) const {
-        if (!o || o->automatico) return;
-        const auto r = riga_di(o->riga);
-        if (!r) return;
-        std::string t;
-        std::size_t i = 1;
-        for (const char* nome : nomi) {
-            const auto valore = r->valore(i++);
-            if (!valore) break;
-            t += (t.empty() ? "" : ", ") + std::string(nome) + " " + std::to_string(*valore);
-        }
-        if (!t.empty()) v.emplace_back("row values", t);
-    }
-
-    std::optional<riga_letta> riga_di(const riga_sorgente& dove) const {
-        return riga_a(righe_lette_[dove.file == file_sorgente::linea ? 0 : 1], dove.riga);
-    }
-
     std::optional<oggetto_pagina> descrivi(std::size_t i) const {
         const cella& c = (*in_.celle)[i];
         const auto k = static_cast<std::int64_t>(i);
-        oggetto_pagina o{"", "", inizio_cella(k), fine_cella(k), 0, {}};
+        oggetto_pagina o{"", std::string(nome_oggetto(c.oggetto)), inizio_cella(k), fine_cella(k), 0, {}};
         const origine_oggetto* da = origine(k);
+        auto memorizzati = [&] {
+            o.valori.emplace_back("stored values", std::to_string(c.dato1) + ", " + std::to_string(c.dato2) + ", " +
+                                                       std::to_string(c.dato3) + ", " + std::to_string(c.dato4));
+        };
         switch (c.oggetto) {
-            case oggetto_segnale: {
+            case oggetto_segnale:
                 o.tipo = "segnale";
-                o.gruppo = c.dato4 % 10;
-                o.nome = "signal, aspect code " + std::to_string(o.gruppo);
-                o.valori = {{"coded values", valori_codificati(c)},
-                            {"aspect code (sx × 3 + dx)", std::to_string(o.gruppo)},
-                            {"time value", c.tempo_segnale == 0 ? "none" : std::to_string(c.tempo_segnale)}};
-                valori_riga(o.valori, da, {"sx", "s1", "s2", "s3", "rapp", "dx", "d1", "d2", "d3", "time"});
+                o.gruppo = static_cast<int>(resto_giu(c.dato4, 10));
+                o.nome += ", aspect code " + std::to_string(o.gruppo);
+                memorizzati();
                 break;
-            }
             case oggetto_inizio_rallentamento: {
                 o.tipo = "rallentamento";
                 const std::int64_t fine = fine_rallentamento(i);
                 o.a = std::max(inizio_cella(fine), o.da + metri_cella);
-                o.nome = "speed restriction at " + km_h(c.dato1);
-                o.valori = {{"speed", km_h(c.dato1)},
-                            {"end cell", std::to_string(fine) + " (" + metri(inizio_cella(fine)) + ")"},
-                            {"length", metri(inizio_cella(fine) - o.da)},
-                            {"f_tt", std::to_string(c.dato3)},
-                            {"d_v", c.dato2 == 0 ? "0 (none)" : std::to_string(c.dato2)}};
+                o.valori = {{"end cell", std::to_string(fine) + " (" + tratto_della_cella(fine) + ")"}};
                 break;
             }
-            case oggetto_fine_rallentamento:
-                o.tipo = "fine_rallentamento";
-                o.nome = "end of a speed restriction";
-                o.valori = {{"speed", km_h(c.dato1)}};
-                break;
-            case oggetto_avviso_rallentamento:
-                o.tipo = "avviso";
-                o.nome = "warning board of a speed restriction";
-                o.valori = {{"speed ahead", km_h(c.dato1)}, {"d_v", std::to_string(c.dato2)}};
-                break;
+            case oggetto_fine_rallentamento: o.tipo = "fine_rallentamento"; break;
+            case oggetto_avviso_rallentamento: o.tipo = "avviso"; break;
             case oggetto_prima_avviso:
                 o.tipo = "preavviso";
-                o.nome = "approach cell " + std::to_string(c.dato1) + " of 4 before a warning board";
-                o.valori = {{"count from the board", std::to_string(c.dato1)}};
+                o.nome += ", number " + std::to_string(c.dato1) + " of 4";
+                o.valori = {{"number", std::to_string(c.dato1)}};
                 break;
-            case oggetto_indicatore_v_max: {
+            case oggetto_indicatore_v_max:
                 o.tipo = "indicatore";
-                o.nome = "speed indicator board";
-                auto lato = [&](int sinistra) {
-                    std::string t;
-                    for (std::int16_t d : {c.dato1, c.dato2, c.dato3}) {
-                        const int v = sinistra ? d / 20 : d % 20 * 5;
-                        t += (t.empty() ? "" : ", ") + std::to_string(v);
-                    }
-                    const int strisce = sinistra ? c.dato4 / 10 : c.dato4 % 10;
-                    return t + " km/h, " + std::to_string(strisce) + " stripes";
-                };
-                o.valori = {{"side s", lato(1)},
-                            {"side d", lato(0)},
-                            {"coded values", valori_codificati(c)}};
+                memorizzati();
                 break;
-            }
             case oggetto_punto_abbattimento:
             case oggetto_abbattimento_senza_valore: {
                 o.tipo = "abbattimento";
                 const bool automatico = da && da->automatico;
                 o.gruppo = automatico ? 1 : 0;
-                const bool valore = c.oggetto == oggetto_punto_abbattimento;
-                o.nome = std::string(automatico     ? "automatic "
-                                     : in_.sorgenti ? "authored "
-                                                    : "") +
-                         (valore ? "code abatement point" : "code abatement point without a value");
-                o.valori = {{"value", valore ? std::to_string(c.dato1) : "none (the row's value was below 1)"}};
+                o.nome = std::string(automatico ? "automatic " : in_.sorgenti ? "authored " : "") + o.nome;
                 break;
             }
             case oggetto_cartello_indicazione:
                 o.tipo = "cartello";
-                o.nome = "indication board";
-                o.valori = {{"text", testo_voce(c.dato1)}, {"text slot", std::to_string(c.dato1)}};
+                o.valori = {{"text in its record", testo_voce(c.dato1)}, {"record (slot)", std::to_string(c.dato1)}};
                 break;
             case oggetto_libero:
             case oggetto_marca_montagna:
@@ -302,6 +401,7 @@ private:
             default:
                 o.tipo = "ignoto";
                 o.nome = "unknown object " + std::to_string(c.oggetto);
+                memorizzati();
                 break;
         }
         return o;
@@ -320,6 +420,9 @@ private:
             riga(r);
             j_.chiave("automatico").intero(da && da->automatico ? 1 : 0);
             j_.chiave("oltre").intero(o->da >= lunghezza_ || (da && !da->automatico && riga_oltre(&da->riga)) ? 1 : 0);
+            if (const auto d = decodifica_oggetto((*in_.celle)[i]))
+                valori_lingua(d->tipo, valori_decodificati(*d),
+                              da && !da->automatico ? valori_scritti(r, d->tipo) : std::nullopt);
             j_.chiave("valori").apri_lista();
             for (const auto& [etichetta, valore] : o->valori)
                 j_.apri_lista().testo(etichetta).testo(valore).chiudi_lista();
@@ -355,20 +458,12 @@ private:
                 j_.nullo();
             riga(r);
             j_.chiave("oltre").intero(v.punto > lunghezza_ || riga_oltre(r) ? 1 : 0);
+            valori_lingua(tipo_riga::stazione, valori_stazione(v), valori_scritti(r, tipo_riga::stazione));
             j_.chiave("valori").apri_lista();
-            const coppie valori{{"type (categoria)", std::to_string(v.categoria)},
-                                {"stop cell", stop ? std::to_string(*stop) + " (" + metri(inizio_cella(*stop)) +
-                                                         " to " + metri(fine_cella(*stop)) + ")"
-                                                   : "none (type 25 and above)"},
-                                {"time", orario_testo(v.orario)},
-                                {"option", std::to_string(v.opzione)},
-                                {"values 1 to 5", std::to_string(v.valore1) + ", " + std::to_string(v.valore2) + ", " +
-                                                      std::to_string(v.valore3) + ", " + std::to_string(v.valore4) +
-                                                      ", " + std::to_string(v.valore5)},
-                                {"choices 1 to 4", std::to_string(v.scelta1) + ", " + std::to_string(v.scelta2) + ", " +
-                                                       std::to_string(v.scelta3) + ", " + std::to_string(v.scelta4)}};
-            for (const auto& [etichetta, valore] : valori)
-                j_.apri_lista().testo(etichetta).testo(valore).chiudi_lista();
+            j_.apri_lista()
+                .testo("stop cell")
+                .testo(stop ? std::to_string(*stop) + " (" + tratto_della_cella(*stop) + ")" : "none (type 25 and above)")
+                .chiudi_lista();
             j_.chiudi_lista().chiudi_oggetto();
         }
         j_.chiudi_lista();
@@ -418,6 +513,10 @@ private:
     }
 
     void pianta() {
+        // The radius of each curve class, for the page's words.
+        j_.chiave("costanti_curva").apri_lista();
+        for (double k : costanti_curva) j_.reale(k);
+        j_.chiudi_lista();
         if (!in_.planimetria || !in_.planimetria->esiste()) {
             j_.chiave("pianta").nullo();
             j_.chiave("curve").apri_lista().chiudi_lista();
@@ -431,21 +530,28 @@ private:
         const std::int64_t passo =
             std::max<std::int64_t>(1, (metri_pianta + punti_pianta_massimi - 1) / punti_pianta_massimi);
         j_.chiave("pianta").apri_oggetto().campo("passo", passo).campo("metri", metri_pianta);
-        // Every passo-th metre, rounded to the centimetre; an empty metre is null.
-        j_.chiave("punti").apri_lista();
-        auto scrivi_metro = [&](std::size_t m) {
-            if (!p[m]) {
+        // Every passo-th metre in decimetres, each as its difference from the
+        // last one given (the first from 0), so that the longest route's plan
+        // stays small; an empty metre is null, null.
+        j_.chiave("decimetri").apri_lista();
+        std::int64_t x0 = 0, y0 = 0;
+        for (std::int64_t m = 0; m < metri_pianta; m += passo) {
+            const auto& q = p[static_cast<std::size_t>(m)];
+            if (!q) {
                 j_.nullo().nullo();
-                return;
+                continue;
             }
-            j_.reale(std::round(p[m]->first * 100) / 100).reale(std::round(p[m]->second * 100) / 100);
-        };
-        for (std::int64_t m = 0; m < metri_pianta; m += passo) scrivi_metro(static_cast<std::size_t>(m));
+            const auto x = static_cast<std::int64_t>(std::llround(q->first * 10));
+            const auto y = static_cast<std::int64_t>(std::llround(q->second * 10));
+            j_.intero(x - x0).intero(y - y0);
+            x0 = x;
+            y0 = y;
+        }
         j_.chiudi_lista().chiudi_oggetto();
         curve(p);
     }
 
-    // --- diagnostics and counts -----------------------------------------
+    // --- diagnostics, rows and counts -----------------------------------
 
     void diagnostiche() {
         j_.chiave("diagnosi").apri_lista();
@@ -467,16 +573,49 @@ private:
         j_.chiudi_lista();
     }
 
+    // Where each row of the sources stands on the route, for a page opened at
+    // a row (#riga=FILE:LINE): per source, the rows that name a position in
+    // line order, as the differences from the row before (line, metres), in
+    // one text "line,metres,line,metres,..." that the page reads only when
+    // it is opened at a row, so that a long source's index costs its first
+    // view nothing.
+    void posizioni_righe() {
+        j_.chiave("posizioni_righe").apri_lista();
+        if (in_.sorgenti && in_.sorgenti->righe)
+            for (const righe_file& righe : righe_lette_) {
+                std::string t;
+                std::int64_t riga = 0, metro = 0;
+                for (const riga_letta& r : righe) {
+                    const tipo_lingua* k = tipo_di(r, 1);
+                    if (!k) continue;
+                    const auto i = campo_posizione(*k);
+                    if (!i) continue;
+                    const auto p = r.valore(*i + 1);
+                    if (!p) continue;
+                    if (!t.empty()) t += ',';
+                    t += std::to_string(r.riga() - riga) + ',' + std::to_string(*p - metro);
+                    riga = r.riga();
+                    metro = *p;
+                }
+                j_.testo(t);
+            }
+        j_.chiudi_lista();
+    }
+
     void conteggi() {
         std::map<std::uint8_t, std::int64_t> n;
         if (in_.celle)
             for (const cella& c : *in_.celle) ++n[c.oggetto];
         std::int64_t stazioni = 0;
         for (std::size_t k = 1; k <= prima_voce_testo && !(voci_[k] == voce{}); ++k) ++stazioni;
+        std::int64_t errori = 0, avvisi = 0;
+        if (in_.sorgenti)
+            for (const diagnosi& d : in_.sorgenti->elenco) ++(d.errore ? errori : avvisi);
         j_.chiave("conteggi").apri_oggetto();
         j_.campo("stazioni", stazioni).campo("segnali", n[oggetto_segnale]);
         j_.campo("rallentamenti", n[oggetto_inizio_rallentamento]);
         j_.campo("abbattimenti", n[oggetto_punto_abbattimento] + n[oggetto_abbattimento_senza_valore]);
+        j_.campo("errori", errori).campo("avvisi", avvisi);
         j_.chiudi_oggetto();
     }
 
@@ -491,6 +630,28 @@ private:
 
 }  // namespace
 
+std::string modello_editor(std::string_view scelta) {
+    if (scelta == "vscode") return "vscode://file{file}:{line}";
+    if (scelta == "none") return "";
+    if (scelta.find("{file}") == std::string_view::npos || scelta.find("{line}") == std::string_view::npos)
+        throw errore_uso("--editor takes vscode, none or a link holding {file} and {line}, not " + std::string(scelta));
+    // A link that runs a script in the page would run it from the page's data.
+    std::string schema;
+    for (char c : scelta.substr(0, scelta.find(':'))) schema += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (schema == "javascript" || schema == "data" || schema == "vbscript")
+        throw errore_uso("--editor: a link may not be a " + schema + ": link");
+    return std::string(scelta);
+}
+
+std::string percorso_url(const std::string& percorso) {
+    std::error_code ec;
+    std::filesystem::path assoluto = std::filesystem::absolute(percorso_utf8(percorso), ec);
+    if (ec) assoluto = percorso_utf8(percorso);
+    const std::u8string g = assoluto.lexically_normal().generic_u8string();
+    const std::string t(g.begin(), g.end());
+    return t.starts_with('/') ? t : "/" + t;
+}
+
 int classe_curva(double k) {
     // Halfway below the gentlest class is still straight.
     if (std::fabs(k) < costanti_curva[0] / 2) return 0;
@@ -504,11 +665,11 @@ int classe_curva(double k) {
 void scrivi_dati_pagina(std::ostream& out, const ingresso_pagina& in) { scrittore_pagina(out, in).scrivi(); }
 
 std::string dati_da_sorgenti(const compilazione_autore& c, const esito_verifica& e, const nomi_sorgenti& nomi,
-                             std::int64_t versione, const std::string& esito) {
+                             const editor_pagina& editor, std::int64_t versione, const std::string& esito) {
     const scenario& s = c.risultato.modello;
     ingresso_pagina in{s.nome_percorso, s.numero_treno,
                        &s.voci,         s.celle_create() ? &s.celle : nullptr,
-                       &s.planimetria,  righe_pagina{&c.righe, nomi, e.elenco},
+                       &s.planimetria,  righe_pagina{&c.righe, nomi, e.elenco, editor},
                        versione,        esito};
     std::ostringstream out;
     scrivi_dati_pagina(out, in);
