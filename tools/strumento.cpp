@@ -167,7 +167,9 @@ void scrivi_aiuto(const uso_comando& u, std::ostream& out) {
     std::vector<std::string> nomi;
     std::size_t larghezza = 0;
     for (const opzione_comando& op : u.opzioni) {
-        nomi.push_back(std::string(op.nome) + (op.valore.empty() ? "" : " " + std::string(op.valore)));
+        std::string nome(op.nome);
+        if (!op.valore.empty()) nome.append(" ").append(op.valore);
+        nomi.push_back(std::move(nome));
         larghezza = std::max(larghezza, nomi.back().size());
     }
     for (std::size_t i = 0; i < nomi.size(); ++i)
@@ -201,7 +203,7 @@ std::optional<std::string> controlla_nome(const std::string& nome, const char* c
         const auto u = static_cast<unsigned char>(c);
         std::string mostrato = u >= 0x20 && u < 0x7F ? std::string("'") + c + "'" : "byte " + std::to_string(u);
         if (const std::size_t n = lunghezza_utf8(std::string_view(nome).substr(i)); n > 1)
-            mostrato = "'" + nome.substr(i, n) + "', a letter outside ASCII";
+            mostrato.assign("'").append(nome, i, n).append("', a letter outside ASCII");
         return chi + " holds " + mostrato + "; the " + che +
                " becomes part of the scenario's file names and of its record table, which must read the same on "
                "every system, so only ASCII letters, digits, '_', '-' and '.' are allowed";
