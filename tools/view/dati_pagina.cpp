@@ -610,7 +610,7 @@ private:
         for (std::size_t k = 1; k <= prima_voce_testo && !(voci_[k] == voce{}); ++k) ++stazioni;
         std::int64_t errori = 0, avvisi = 0;
         if (in_.sorgenti)
-            for (const diagnosi& d : in_.sorgenti->elenco) ++(d.errore ? errori : avvisi);
+            for (const diagnosi& d : in_.sorgenti->elenco) ++(d.errore() ? errori : avvisi);
         j_.chiave("conteggi").apri_oggetto();
         j_.campo("stazioni", stazioni).campo("segnali", n[oggetto_segnale]);
         j_.campo("rallentamenti", n[oggetto_inizio_rallentamento]);
