@@ -68,7 +68,7 @@ const campo_tratto campi_tratto[] = {
 // The cell's stretch of route, and what its object says of its row.
 std::string dove_cella(std::size_t i) {
     const auto k = static_cast<std::int64_t>(i);
-    const std::string metri = std::to_string(inizio_cella(k)) + "-" + std::to_string(fine_cella(k)) + " m";
+    const std::string metri = metri_della_cella(k);
     char t[64];
     std::snprintf(t, sizeof t, "  cell %5zu %17s", i, metri.c_str());
     return t;

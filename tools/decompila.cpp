@@ -10,18 +10,20 @@
 
 #include "compile/compilazione.h"
 #include "compile/sorgenti.h"
+#include "language/decodifica.h"
+#include "language/lingua.h"
 #include "line/sezione_generale.h"
 #include "model/arrotondamento.h"
 #include "model/campi.h"
+#include "model/codifiche.h"
+#include "model/misure.h"
+#include "model/oggetti.h"
 #include "ordine_segni.h"
 #include "ricerca_abbattimenti.h"
 #include "ricerca_montagne.h"
 #include "train/stazioni.h"
 
 namespace {
-
-constexpr std::int64_t metri_cella = 50;
-constexpr std::int32_t oltre_la_fine = 7000;
 
 // Why a cell, a slot or a metre could not be given back, by where it is.
 struct perche {
@@ -30,14 +32,16 @@ struct perche {
     std::map<std::int64_t, std::string> metri;
 };
 
-std::string riga(const char* chiave, std::initializer_list<std::int64_t> valori) {
-    std::string r = chiave;
+// A row in decompile's layout: the key, then each value after ", ".
+std::string riga(std::string_view chiave, std::initializer_list<std::int64_t> valori) {
+    std::string r(chiave);
     for (std::int64_t v : valori) r += ", " + std::to_string(v);
     return r;
 }
 
-// Floor division, so that a negative value splits as a positive one does.
-std::int64_t quoziente(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::string riga(tipo_riga tipo, std::initializer_list<std::int64_t> valori) {
+    return riga(lingua_di(tipo).canonica, valori);
+}
 
 // A text as the field reader gives it back; nothing when no writing can.
 std::optional<std::string> campo_testo(const std::string& t) {
@@ -49,7 +53,7 @@ std::optional<std::string> campo_testo(const std::string& t) {
     return '"' + t + '"';
 }
 
-std::int64_t posizione_oggetto(std::int64_t cella) { return metri_cella * (cella - 1); }
+std::int64_t posizione_oggetto(std::int64_t cella) { return inizio_cella(cella - 1); }
 
 // --- the general section ------------------------------------------------------
 
@@ -92,15 +96,14 @@ std::vector<std::string> sezione_generale(const file_compilati& f) {
     const std::array<voce, 3> p = righe_progressive(f);
     return {
         "[generale]",
-        riga("lunghezza percorso", {f.voci[voce_treno_dati].fine_tratto}),
-        riga("progressiva chilometrica uno", {p[2].inizio_tratto, p[2].fine_tratto, p[2].punto}),
-        riga("progressiva chilometrica due", {p[1].inizio_tratto, p[1].fine_tratto, p[1].punto}),
-        riga("progressiva chilometrica tre", {p[0].inizio_tratto, p[0].fine_tratto, p[0].punto}),
-        riga("sfondo uno", {percorso.inizio_tratto}),
-        riga("sfondo due", {percorso.punto}),
-        riga("sfondo tre", {percorso.fine_tratto}),
-        riga(treno.punto == 9 ? "ripetizione segnali 9 codici" : "ripetizione segnali 4 codici",
-             {treno.inizio_tratto, treno.fine_tratto}),
+        riga(tipo_riga::lunghezza_percorso, {f.voci[voce_treno_dati].fine_tratto}),
+        riga(tipo_riga::progressiva_uno, {p[2].inizio_tratto, p[2].fine_tratto, p[2].punto}),
+        riga(tipo_riga::progressiva_due, {p[1].inizio_tratto, p[1].fine_tratto, p[1].punto}),
+        riga(tipo_riga::progressiva_tre, {p[0].inizio_tratto, p[0].fine_tratto, p[0].punto}),
+        riga(tipo_riga::sfondo_uno, {percorso.inizio_tratto}),
+        riga(tipo_riga::sfondo_due, {percorso.punto}),
+        riga(tipo_riga::sfondo_tre, {percorso.fine_tratto}),
+        riga(chiave_ripetizione_segnali(treno.punto == sistemi_codici[1] ? sistemi_codici[1] : sistemi_codici[0]), {treno.inizio_tratto, treno.fine_tratto}),
     };
 }
 
@@ -110,13 +113,13 @@ std::vector<std::string> sezione_generale(const file_compilati& f) {
 // on, one at 0 the value of cell 0; the fills run to cell numero_celle - 3.
 template <typename V>
 void righe_riempimento(std::vector<std::string>& righe, const std::vector<cella>& celle, std::uint8_t cella::*campo,
-                       std::uint8_t predefinito, const char* chiave, V valore) {
+                       std::uint8_t predefinito, tipo_riga chiave, V valore) {
     const auto ultima = static_cast<std::int64_t>(celle.size()) - 4;
     if (celle.empty()) return;
     if (celle[0].*campo != predefinito) righe.push_back(riga(chiave, {0, valore(celle[0].*campo)}));
     for (std::int64_t k = 1; k <= ultima; ++k) {
         const auto b = celle[static_cast<std::size_t>(k)].*campo;
-        if (b != celle[static_cast<std::size_t>(k - 1)].*campo) righe.push_back(riga(chiave, {metri_cella * k, valore(b)}));
+        if (b != celle[static_cast<std::size_t>(k - 1)].*campo) righe.push_back(riga(chiave, {inizio_cella(k), valore(b)}));
     }
 }
 
@@ -126,24 +129,25 @@ std::vector<std::string> righe_montagne(const std::vector<cella>& celle) {
     std::vector<std::string> righe;
     for (const riga_montagna& r : ricostruisci_montagne(celle).righe) {
         if (!r.perche.empty()) righe.push_back("# " + r.perche);
-        righe.push_back(riga("montagna", {r.inizio, r.fine, r.tipo}));
+        righe.push_back(riga(tipo_riga::montagna, {r.inizio, r.fine, r.tipo}));
     }
     return righe;
 }
 
 // --- boards ----------------------------------------------------------------------
 
+// A point object's row: its position, then each field the cell keeps, in
+// the table's order, decoded as dump and the viewer decode it.
+std::string riga_decodificata(std::int64_t cella_indice, const oggetto_decodificato& o) {
+    std::string r = riga(o.tipo, {posizione_oggetto(cella_indice)});
+    for (const campo_lingua& c : lingua_di(o.tipo).campi.subspan(1)) r += ", " + std::to_string(o.valore(c.nome).value_or(0));
+    return r;
+}
+
 std::string riga_indicatore(std::int64_t cella_indice, const cella& c) {
-    auto velocita = [](std::int16_t dato) {
-        const std::int64_t s = quoziente(dato, 20);
-        return std::pair{s, 5 * (dato - 20 * s)};
-    };
-    const auto [vas, vad] = velocita(c.dato1);
-    const auto [vbs, vbd] = velocita(c.dato2);
-    const auto [vcs, vcd] = velocita(c.dato3);
-    const std::int64_t strisces = quoziente(c.dato4, 10);
-    return riga("indicatori_vmax",
-                {posizione_oggetto(cella_indice), vas, vbs, vcs, strisces, vad, vbd, vcd, c.dato4 - 10 * strisces});
+    cella tabellone = c;
+    tabellone.oggetto = oggetto_indicatore_v_max;
+    return riga_decodificata(cella_indice, *decodifica_oggetto(tabellone));
 }
 
 bool stazione_presente(const voce& v) {
@@ -208,31 +212,21 @@ void righe_cartelli(const file_compilati& f, const std::set<std::int64_t>& nasco
                      "one's is in slot " + std::to_string(slot);
         piu_avanti = std::max(piu_avanti, cella_indice);
         if (!perche.empty()) indicazioni.push_back(perche);
-        indicazioni.push_back("cartello_indicatore, " + std::to_string(posizione_oggetto(cella_indice)) + ", " + *campo);
+        indicazioni.push_back(riga(tipo_riga::cartello_indicatore, {posizione_oggetto(cella_indice)}) + ", " + *campo);
     }
 }
 
 // --- the plan --------------------------------------------------------------------
 
-constexpr std::array<double, 6> costanti_classe{0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
-
-// Step 0 is straight; 1 to 6 turn right (d), -1 to -6 left (s). The
-// arithmetic is the compiler's, operation for operation.
-std::pair<double, double> applica_passo(double p1_0, double p1_1, double p2_0, double p2_1, int passo) {
-    const double d0 = p1_0 - p2_0;
-    const double d1 = p1_1 - p2_1;
-    if (passo == 0) return {p1_0 + d0, p1_1 + d1};
-    double k = costanti_classe[static_cast<std::size_t>(std::abs(passo) - 1)];
-    if (passo < 0) k = -k;
-    return {p1_0 + (d0 + k * d1), p1_1 + (d1 - k * d0)};
+// Step 0 is straight; 1 to 6 turn right (d), -1 to -6 left (s), by the
+// compile's own steps.
+punto_piano applica_passo(punto_piano p0, punto_piano p1, int passo) {
+    if (passo == 0) return passo_dritto(p0, p1);
+    const double k = costanti_curva[static_cast<std::size_t>(std::abs(passo) - 1)];
+    return passo_curva(p0, p1, passo < 0 ? -k : k);
 }
 
 bool stessi_bit(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-
-struct punto_piano {
-    double x = 0;
-    double y = 0;
-};
 
 bool memorizzato(const planimetria_percorso& pl, std::int64_t m, punto_piano q) {
     const valore_planimetria& a = pl(m, 0);
@@ -263,10 +257,7 @@ std::vector<std::string> righe_curve(const planimetria_percorso& pl, std::int64_
     int in_vigore = 0;
     for (std::int64_t m = 2; m <= ultimo; ++m) {
         const auto i = static_cast<std::size_t>(m);
-        auto prova = [&](int passo) {
-            auto [x, y] = applica_passo(q[i - 1].x, q[i - 1].y, q[i - 2].x, q[i - 2].y, passo);
-            return punto_piano{x, y};
-        };
+        auto prova = [&](int passo) { return applica_passo(q[i - 2], q[i - 1], passo); };
         std::optional<int> scelto;
         for (int passo : candidati(in_vigore))
             if (memorizzato(pl, m, prova(passo))) {
@@ -281,8 +272,7 @@ std::vector<std::string> righe_curve(const planimetria_percorso& pl, std::int64_
                 bool dopo = m + 1 > ultimo;
                 for (int seguente : candidati(in_vigore)) {
                     if (dopo) break;
-                    auto [x, y] = applica_passo(qui.x, qui.y, q[i - 1].x, q[i - 1].y, seguente);
-                    dopo = memorizzato(pl, m + 1, {x, y});
+                    dopo = memorizzato(pl, m + 1, applica_passo(q[i - 1], qui, seguente));
                 }
                 if (dopo) {
                     scelto = passo;
@@ -299,10 +289,7 @@ std::vector<std::string> righe_curve(const planimetria_percorso& pl, std::int64_
         std::int64_t b = a;
         while (b + 1 <= ultimo && passi[static_cast<std::size_t>(b + 1)] == passi[static_cast<std::size_t>(a)]) ++b;
         const int passo = passi[static_cast<std::size_t>(a)];
-        if (passo != 0) {
-            const std::string chiave = std::string("curva") + (passo < 0 ? "s" : "d") + std::to_string(std::abs(passo));
-            righe.push_back(riga(chiave.c_str(), {a - 1, b - a + 1}));
-        }
+        if (passo != 0) righe.push_back(riga(chiave_curva(passo), {a - 1, b - a + 1}));
         a = b + 1;
     }
     return righe;
@@ -315,10 +302,10 @@ std::vector<std::string> generale_treno(const file_compilati& f) {
     const voce& treno = f.voci[voce_treno];
     return {
         "[generale]",
-        riga("numero vetture", {dati.punto}),
-        riga("percentuale massa frenata", {dati.inizio_tratto}),
-        riga("sabbia", {treno.valore1}),
-        riga("orologio", {treno.valore3, treno.valore4, treno.valore5}),
+        riga(tipo_riga::numero_vetture, {dati.punto}),
+        riga(tipo_riga::massa_frenata, {dati.inizio_tratto}),
+        riga(tipo_riga::sabbia, {treno.valore1}),
+        riga(tipo_riga::orologio, {treno.valore3, treno.valore4, treno.valore5}),
     };
 }
 
@@ -339,10 +326,10 @@ std::vector<std::string> righe_stazioni(const file_compilati& f, perche& p) {
             p.voci[k] = "the name holds a double quote and needs quoting, which the source cannot write";
             nome = "";
         }
-        const std::int64_t orario = r.orario;
-        righe.push_back(riga("stazione", {r.punto, r.categoria, lunghezza, r.opzione, r.scelta4, scelta3, r.valore1,
-                                          r.valore2, r.scelta1, r.valore3, r.valore4, r.valore5, r.scelta2,
-                                          orario / 3600, orario % 3600 / 60, orario % 60}) +
+        const ore_minuti_secondi orario = decodifica_orario(r.orario);
+        righe.push_back(riga(tipo_riga::stazione, {r.punto, r.categoria, lunghezza, r.opzione, r.scelta4, scelta3,
+                                                   r.valore1, r.valore2, r.scelta1, r.valore3, r.valore4, r.valore5,
+                                                   r.scelta2, orario.ore, orario.minuti, orario.secondi}) +
                         ", " + *nome);
     }
     return righe;
@@ -402,8 +389,8 @@ std::vector<riga_rallentamento> righe_rallentamenti(const file_compilati& f) {
         if (e != s) fini_usate.insert(e);
         std::int64_t x = posizione_oggetto(static_cast<std::int64_t>(s));
         std::int64_t l = metri_cella * static_cast<std::int64_t>(e - s);
-        // A start in cell 31 with a warning board lay past 1500 m.
-        if (x == 1500 && f.celle[s - 24].oggetto == oggetto_avviso_rallentamento) x = 1501;
+        // A start in cell 31 with a warning board lay past the first metre with one.
+        if (x == inizio_avvisi && f.celle[s - 24].oggetto == oggetto_avviso_rallentamento) x = inizio_avvisi + 1;
         const auto proprio = proprietari.find(s);
         // From half a cell before, an even start cell rounds up and the four
         // cells before the warning round down.
@@ -412,11 +399,13 @@ std::vector<riga_rallentamento> righe_rallentamenti(const file_compilati& f) {
             l += metri_cella / 2;
         }
         const bool numerate = proprio != proprietari.end();
-        riga_rallentamento r{riga("rallentamento", {x, c.dato1, l, c.dato3, numerate ? 1 : 0, c.dato2}), std::nullopt};
+        riga_rallentamento r{riga(tipo_riga::rallentamento, {x, c.dato1, l, c.dato3, numerate ? 1 : 0, c.dato2}),
+                             std::nullopt};
         // Its cells, as the row places them.
-        std::vector<std::int64_t> sue{indice_cella(x, 1.0), indice_cella(x + l, 1.0)};
-        if (x > 1500) sue.push_back(indice_cella(x - 1200, 1.0));
-        for (int i = 0; numerate && i < 4; ++i) sue.push_back(indice_cella(x - 1200, 0.0) - i);
+        const celle_rallentamento cr = celle_del_rallentamento(x, l);
+        std::vector<std::int64_t> sue{cr.inizio, cr.fine};
+        if (cr.con_avviso) sue.push_back(cr.avviso);
+        for (int i = 0; numerate && i < 4; ++i) sue.push_back(cr.base_numerate - i);
         for (std::int64_t k : sue)
             if (k >= 0 && k < static_cast<std::int64_t>(f.celle.size()) &&
                 f.celle[static_cast<std::size_t>(k)].oggetto == oggetto_fermata_stazione)
@@ -426,19 +415,17 @@ std::vector<riga_rallentamento> righe_rallentamenti(const file_compilati& f) {
     return righe;
 }
 
+// The aspect code comes from the signal's marks, which keep it whole where
+// dato4's units cannot (codes 10 and 11); a kept time value means sx 2.
 std::string riga_segnale(const cella& c, std::int64_t t, std::int64_t codice) {
-    const std::int64_t rapp = (c.dato4 - codice) / 10;
-    const std::int64_t sx = c.tempo_segnale != 0 ? 2 : quoziente(codice, 3);
-    const std::int64_t dx = codice - 3 * sx;
-    const std::int64_t tempo = c.tempo_segnale == 0 ? 0 : (c.tempo_segnale >= 101 ? c.tempo_segnale : c.tempo_segnale + 256);
-    auto cifre = [](std::int16_t dato) {
-        const std::int64_t s = quoziente(dato, 10);
-        return std::pair{s, dato - 10 * s};
-    };
-    const auto [s1, d1] = cifre(c.dato1);
-    const auto [s2, d2] = cifre(c.dato2);
-    const auto [s3, d3] = cifre(c.dato3);
-    return riga("segnale", {posizione_oggetto(t), sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo});
+    const std::int64_t rapp = quoziente_giu(c.dato4 - codice, 10);
+    const std::int64_t sx = c.tempo_segnale != 0 ? sx_con_tempo : aspetto_sx_dx(codice).decine;
+    const std::int64_t dx = codice - codice_aspetto(sx, 0);
+    const decine_unita v1 = decodifica_decine(c.dato1);
+    const decine_unita v2 = decodifica_decine(c.dato2);
+    const decine_unita v3 = decodifica_decine(c.dato3);
+    return riga(tipo_riga::segnale, {posizione_oggetto(t), sx, v1.decine, v2.decine, v3.decine, rapp, dx, v1.unita,
+                                     v2.unita, v3.unita, decodifica_tempo_segnale(c.tempo_segnale)});
 }
 
 // The signals and stations in the order their marks demand: those up to
@@ -539,8 +526,7 @@ std::vector<differenza> confronta(const file_compilati& f, const risultato_perco
         cella senza_segno = s.celle[i];
         senza_segno.ripetizione = f.celle[i].ripetizione;
         if (!perche_qui && senza_segno == f.celle[i]) perche_qui = &segni_in_ordine;
-        celle(con_perche("cell " + std::to_string(i) + " (from " + std::to_string(metri_cella * static_cast<std::int64_t>(i)) +
-                             " m): " + campi_diversi(f.celle[i], s.celle[i], campi_di_cella),
+        celle(con_perche(testo_cella(static_cast<std::int64_t>(i)) + ": " + campi_diversi(f.celle[i], s.celle[i], campi_di_cella),
                          perche_qui));
     }
     for (int k = 0; k < numero_voci; ++k) {
@@ -570,11 +556,10 @@ std::vector<differenza> confronta(const file_compilati& f, const risultato_perco
 // Cells whose values no row kind writes: kinds that name no object, and the
 // fill bytes of the last three cells.
 void segna_celle_impossibili(const file_compilati& f, perche& p) {
-    const std::set<int> noti{0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14};
     for (std::size_t i = 0; i < f.celle.size(); ++i) {
         const cella& c = f.celle[i];
         const auto indice = static_cast<std::int64_t>(i);
-        if (!noti.count(c.oggetto)) p.celle[indice] = "no row places an object of kind " + std::to_string(c.oggetto);
+        if (!oggetto_noto(c.oggetto)) p.celle[indice] = "no row places an object of kind " + std::to_string(c.oggetto);
         if (i + 3 >= f.celle.size() && (c.pendenza || c.velocita || c.aderenza))
             p.celle[indice] = "no row fills the last three cells";
     }
@@ -588,7 +573,7 @@ struct sorgenti_lavoro {
     std::vector<std::string> treno() const {
         std::vector<std::string> t = treno_senza_codici;
         t.push_back("[codici]");
-        for (const auto& [a, valore] : abbattimenti) t.push_back(riga("abbattimento", {metri_cella * a, valore}));
+        for (const auto& [a, valore] : abbattimenti) t.push_back(riga(tipo_riga::abbattimento, {inizio_cella(a), valore}));
         t.push_back("[fine]");
         return t;
     }
@@ -619,10 +604,11 @@ std::optional<differenza> controlla_file_compilati(const file_compilati& f, cons
         return differenza{file_scenario::voci,
                           "the record table names the train \"" + numero + "\", not \"" + numero_treno + "\""};
     const std::int32_t lunghezza = f.voci[voce_treno_dati].fine_tratto;
-    if (lunghezza < 0 || lunghezza > 1000000)
+    if (lunghezza < 0 || lunghezza > lunghezza_percorso_massima)
         return differenza{file_scenario::voci, "the record table gives the route length " +
-                                                   std::to_string(lunghezza) + ", outside 0 to 1000000"};
-    const std::int64_t estesa = std::int64_t{lunghezza} + oltre_la_fine;
+                                                   std::to_string(lunghezza) + ", outside 0 to " +
+                                                   std::to_string(lunghezza_percorso_massima)};
+    const std::int64_t estesa = std::int64_t{lunghezza} + metri_oltre_la_fine;
     const auto celle = static_cast<std::size_t>(indice_cella(estesa, 0.0)) + 1;
     if (f.celle.size() != celle)
         return differenza{file_scenario::celle, "the cell track holds " + std::to_string(f.celle.size()) +
@@ -643,7 +629,7 @@ decompilazione decompila(const file_compilati& f, const std::string& nome_percor
     sorgenti_lavoro l;
     l.linea = sezione_generale(f);
     l.linea.push_back("[pendenze]");
-    righe_riempimento(l.linea, f.celle, &cella::pendenza, 100, "pendenza", [](std::uint8_t b) { return b - 100; });
+    righe_riempimento(l.linea, f.celle, &cella::pendenza, codifica_pendenza(0), tipo_riga::pendenza, decodifica_pendenza);
     l.linea.push_back("[curve]");
     if (f.planimetria) aggiungi(l.linea, righe_curve(*f.planimetria, f.planimetria->metri - 1, p));
     std::vector<std::string> cartelli, indicazioni;
@@ -663,9 +649,9 @@ decompilazione decompila(const file_compilati& f, const std::string& nome_percor
     std::vector<std::string>& t = l.treno_senza_codici;
     t = generale_treno(f);
     t.push_back("[aderenze]");
-    righe_riempimento(t, f.celle, &cella::aderenza, 0, "aderenza", [](std::uint8_t b) { return b; });
+    righe_riempimento(t, f.celle, &cella::aderenza, 0, tipo_riga::aderenza, [](std::uint8_t b) { return b; });
     t.push_back("[vel_limite]");
-    righe_riempimento(t, f.celle, &cella::velocita, 0, "velocita", [](std::uint8_t b) { return 5 * b; });
+    righe_riempimento(t, f.celle, &cella::velocita, 0, tipo_riga::velocita, decodifica_velocita);
     std::vector<std::string> con_stazioni, segnali;
     const std::vector<riga_rallentamento> rallentamenti = righe_rallentamenti(f);
     righe_segni(f, segni, rallentamenti, p, con_stazioni, segnali);

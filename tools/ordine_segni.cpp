@@ -7,11 +7,11 @@
 
 #include "fuori_posto.h"
 #include "model/arrotondamento.h"
+#include "model/misure.h"
 #include "train/stazioni.h"
 
 namespace {
 
-constexpr std::int64_t metri_cella = 50;
 // The codes a signal's marks may come from: code and code + 640 leave the
 // same marks (their low byte) and the same units in dato4.
 constexpr std::int64_t codici_distinti = 640;
@@ -33,7 +33,7 @@ segnatore segnale(const std::vector<cella>& celle, std::int64_t t, riga_segni::g
     segnatore s;
     s.riga.tipo = tipo;
     s.riga.cella = t;
-    s.nome = "the signal at " + std::to_string(metri_cella * (t - 1)) + " m";
+    s.nome = "the signal at " + std::to_string(inizio_cella(t - 1)) + " m";
     for (int b = 1; b <= 4; ++b)
         if (t - 2 * b >= 0) s.celle.push_back(t - 2 * b);
     const std::int16_t dato4 = celle[static_cast<std::size_t>(t)].dato4;

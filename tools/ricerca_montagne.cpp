@@ -10,11 +10,11 @@
 #include "line/montagne.h"
 #include "model/arrotondamento.h"
 #include "model/conversioni.h"
+#include "model/misure.h"
 #include "reader/riga.h"
 
 namespace {
 
-constexpr std::int64_t metri_cella = 50;
 // The rows the order is searched for at most: a mountain section holds 80
 // rows, and cells that need more are reported, not searched.
 constexpr std::size_t righe_ordinabili = 120;

@@ -26,10 +26,7 @@ std::string rif(const riga_sorgente& r, const nomi_sorgenti& nomi) {
     return nome_di(r.file, nomi) + ":" + std::to_string(r.riga);
 }
 
-std::string tratto(std::int64_t k) {
-    return "cell " + std::to_string(k) + " (" + std::to_string(inizio_cella(k)) + "-" + std::to_string(fine_cella(k)) +
-           " m)";
-}
+std::string tratto(std::int64_t k) { return testo_cella(k); }
 
 // What holds cell k, and which row put it there.
 std::string contenuto(const scenario& s, const registro_righe& righe, std::int64_t k, const nomi_sorgenti& nomi) {

@@ -29,6 +29,17 @@ std::span<const tipo_lingua> tipi_del_file(file_sorgente file) {
                                         : tipi_tra(parte_sorgente::generale, parte_sorgente::corpo);
 }
 
+std::string chiave_curva(int passo) {
+    return std::string(lingua_di(tipo_riga::curva).parole[0]) +
+           std::string(passo < 0 ? lato_sinistra_curva : lato_destra_curva) + std::to_string(passo < 0 ? -passo : passo);
+}
+
+std::string chiave_ripetizione_segnali(std::int64_t codici) {
+    std::string k(lingua_di(tipo_riga::ripetizione_segnali).canonica);
+    const std::string scritto = std::to_string(sistemi_codici[0]);
+    return k.replace(k.find(scritto), scritto.size(), std::to_string(codici));
+}
+
 bool corrisponde(const tipo_lingua& t, std::string_view chiave) {
     const auto contiene_parola = [&](std::string_view parola) {
         return parola.empty() || (t.maiuscole ? contiene_senza_maiuscole(chiave, parola) : contiene(chiave, parola));

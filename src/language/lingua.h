@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -381,6 +382,17 @@ const tipo_lingua& lingua_di(tipo_riga tipo);
 std::span<const tipo_lingua> tipi_della_parte(parte_sorgente parte);
 // The kinds whose keys the file holds.
 std::span<const tipo_lingua> tipi_del_file(file_sorgente file);
+
+// What a curve's key carries after its word: an s anywhere turns it left
+// (any other key turns right), and the first of the digits 1 to 6 it holds
+// is its class. A signal code repetition's key names its code system.
+inline constexpr std::string_view lato_sinistra_curva = "s";
+inline constexpr std::string_view lato_destra_curva = "d";
+inline constexpr std::array<std::int64_t, 2> sistemi_codici{4, 9};
+// The keys decompile and new write: "curvas3" for passo -3, "curvad1" for 1;
+// "ripetizione segnali 9 codici".
+std::string chiave_curva(int passo);
+std::string chiave_ripetizione_segnali(std::int64_t codici);
 
 // Whether a key field holds a kind's words, in the kind's letter case.
 bool corrisponde(const tipo_lingua& t, std::string_view chiave);

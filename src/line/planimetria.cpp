@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "language/lingua.h"
 #include "model/misure.h"
 #include "reader/lettore_campi.h"
 
@@ -91,7 +92,7 @@ esito_riga memo_curva(scenario& s, registro_problemi& log, stato_linea& stato, s
     bool trovata = false;
     double k = costante_classe(chiave, trovata);
     if (!trovata) return ferma(log, problema_curva);
-    if (contiene_senza_maiuscole(chiave, "s")) k = -k;
+    if (contiene_senza_maiuscole(chiave, lato_sinistra_curva)) k = -k;
     std::int64_t fine = std::int64_t{inizio} + lunghezza;
     if (std::min(fine, ultimo_metro_curve) > s.lunghezza_estesa) return rifiuta_fuori_celle(log, inizio);
 

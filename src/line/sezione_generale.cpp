@@ -1,5 +1,6 @@
 #include "line/sezione_generale.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "language/lingua.h"
@@ -55,12 +56,11 @@ esito_riga memo_ripetizione(scenario& s, registro_problemi& log, const std::stri
     v.fine_tratto = lettore.leggi_numero();
     if (v.inizio_tratto % metri_cella != 0) return ferma(log, problema_inizio_ripetizione);
     if (v.fine_tratto % metri_cella != 0) return ferma(log, problema_fine_ripetizione);
-    if (contiene_senza_maiuscole(chiave, "4"))
-        v.punto = 4;
-    else if (contiene_senza_maiuscole(chiave, "9"))
-        v.punto = 9;
-    else
-        return ferma(log, problema_codici_ripetizione);
+    const auto* sistema = std::find_if(sistemi_codici.begin(), sistemi_codici.end(), [&](std::int64_t codici) {
+        return contiene_senza_maiuscole(chiave, std::to_string(codici));
+    });
+    if (sistema == sistemi_codici.end()) return ferma(log, problema_codici_ripetizione);
+    v.punto = static_cast<std::int32_t>(*sistema);
     if (v.fine_tratto == 0) v.punto = 0;
     return esito_riga::prosegui;
 }

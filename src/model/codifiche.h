@@ -69,6 +69,8 @@ constexpr std::int64_t codice_aspetto(std::int64_t sx, std::int64_t dx) { return
 constexpr decine_unita aspetto_sx_dx(std::int64_t codice) { return {quoziente_giu(codice, 3), resto_giu(codice, 3)}; }
 // The time value: 1 to 100 become 101; kept (its low 8 bits) only when sx is 2.
 constexpr std::int64_t codifica_tempo_segnale(std::int64_t tempo) { return tempo >= 1 && tempo <= 100 ? 101 : tempo; }
+// A value that gives the stored byte back: 1 to 100 only come from 257 to 356.
+constexpr std::int64_t decodifica_tempo_segnale(std::uint8_t byte) { return byte >= 1 && byte <= 100 ? byte + 256 : byte; }
 inline constexpr std::int64_t sx_con_tempo = 2;
 // A signal's code-repetition mark b (1 nearest to 4 farthest): code · 10 + b.
 constexpr std::int64_t codifica_marca_segnale(std::int64_t codice, int b) { return codice * 10 + b; }

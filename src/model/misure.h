@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // The route's measures, each named once: the cells, the spare metres after
 // the route's end, the longest route, and the plan's curves and steps.
@@ -13,6 +14,11 @@
 inline constexpr std::int64_t metri_cella = 50;
 constexpr std::int64_t inizio_cella(std::int64_t i) { return metri_cella * i; }
 constexpr std::int64_t fine_cella(std::int64_t i) { return metri_cella * (i + 1); }
+// A cell as every message names it: "cell 152 (7600-7650 m)".
+inline std::string metri_della_cella(std::int64_t i) {
+    return std::to_string(inizio_cella(i)) + "-" + std::to_string(fine_cella(i)) + " m";
+}
+inline std::string testo_cella(std::int64_t i) { return "cell " + std::to_string(i) + " (" + metri_della_cella(i) + ")"; }
 
 // The cells and the plan run this far past the route's end.
 inline constexpr std::int32_t metri_oltre_la_fine = 7000;

@@ -33,6 +33,8 @@ const voce_oggetto* cerca(std::uint8_t oggetto) {
 
 }  // namespace
 
+bool oggetto_noto(std::uint8_t oggetto) { return cerca(oggetto) != nullptr; }
+
 std::string_view nome_oggetto(std::uint8_t oggetto) {
     const voce_oggetto* v = cerca(oggetto);
     return v ? v->nome : "unknown object";

@@ -22,6 +22,8 @@ enum oggetto_cella : std::uint8_t {
 // What a user calls each kind ("signal", "station stop"); empty for a free
 // cell, "unknown object" for a byte that names no kind.
 std::string_view nome_oggetto(std::uint8_t oggetto);
+// Whether a row places an object of this kind.
+bool oggetto_noto(std::uint8_t oggetto);
 
 // The same with its article, for a sentence ("a signal").
 std::string_view descrizione_oggetto(std::uint8_t oggetto);

@@ -262,7 +262,7 @@ TEST(DecompilaCasi, UnSegnoCheNessunOrdineDa) {
     const decompilazione d = decompila(f, "Gen", "7");
     ASSERT_EQ(d.differenze.size(), 1u) << differenze(d);
     EXPECT_EQ(d.differenze[0].dove, file_scenario::celle);
-    EXPECT_EQ(d.differenze[0].testo.rfind("cell 57 (from 2850 m): ripetizione stored 200, the sources give ", 0), 0u)
+    EXPECT_EQ(d.differenze[0].testo.rfind("cell 57 (2850-2900 m): ripetizione stored 200, the sources give ", 0), 0u)
         << d.differenze[0].testo;
     EXPECT_NE(d.differenze[0].testo.find("no order of their rows was found that gives every stored mark"),
               std::string::npos);
@@ -443,9 +443,9 @@ TEST_F(DecompilaStrumento, IlRapportoNominaCioCheNessunaRigaDa) {
     const std::vector<std::string> righe = e.righe_err();
     ASSERT_EQ(righe.size(), 4u) << e.err;
     const std::string celle = nativo("./Valdesca_Morlano_52816.dat"), pianta = nativo("./Valdesca_Morlano_linea.dat");
-    EXPECT_EQ(righe[0].rfind(celle + ": cell 500 (from 25000 m): oggetto stored 9, the sources give 0: "
+    EXPECT_EQ(righe[0].rfind(celle + ": cell 500 (25000-25050 m): oggetto stored 9, the sources give 0: "
                                      "no row places an object of kind 9", 0), 0u) << righe[0];
-    EXPECT_EQ(righe[1], celle + ": cell 1040 (from 52000 m): pendenza stored 7, the sources give 0: "
+    EXPECT_EQ(righe[1], celle + ": cell 1040 (52000-52050 m): pendenza stored 7, the sources give 0: "
                                 "no row fills the last three cells");
     EXPECT_EQ(righe[2].rfind(pianta + ": plan metre 3000: stored (", 0), 0u) << righe[2];
     EXPECT_NE(righe[2].find(": no step (straight, or a curve of class 1 to 6 to either side)"), std::string::npos);

@@ -5,6 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "language/decodifica.h"
+#include "language/lingua.h"
+#include "model/arrotondamento.h"
+#include "model/oggetti.h"
 #include "support/generatore_scenari.h"
 #include "tools/supporto.h"
 
@@ -51,6 +55,59 @@ std::map<std::int64_t, json> decodificati_dump(const json& dump) {
     for (const json& c : dump["celle"])
         if (c.contains("riga") && c["riga"]["chiave"] != "stazione") celle[c["indice"].get<std::int64_t>()] = c["riga"];
     return celle;
+}
+
+// What decompile writes for each cell of a signal, a speed board, a
+// restriction's start or a code abatement point, as dump decodes it: by
+// cell, the row decompile's sources place there last, its values as the
+// files give them back.
+std::map<std::int64_t, json> decodificati_decompile(const std::vector<std::string>& sorgenti) {
+    std::map<std::int64_t, json> celle;
+    for (const std::string& testo : sorgenti) {
+        std::istringstream righe(testo);
+        for (std::string r; std::getline(righe, r);) {
+            if (r.empty() || r[0] == '#' || r[0] == '[') continue;
+            std::vector<std::string> campi;
+            std::istringstream in(r);
+            for (std::string c; std::getline(in, c, ',');) campi.push_back(c);
+            const tipo_lingua* t = campi.empty() ? nullptr : tipo_della_chiave(campi[0], parte_sorgente::treno);
+            if (!t) t = campi.empty() ? nullptr : tipo_della_chiave(campi[0], parte_sorgente::corpo);
+            if (!t || (t->tipo != tipo_riga::segnale && t->tipo != tipo_riga::indicatori_vmax &&
+                       t->tipo != tipo_riga::rallentamento && t->tipo != tipo_riga::abbattimento))
+                continue;
+            std::vector<std::int64_t> scritti;
+            for (std::size_t i = 1; i < campi.size(); ++i) scritti.push_back(std::stoll(campi[i]));
+            const std::vector<std::int64_t> tornano = valori_come_tornano(t->tipo, scritti);
+            json v = {{"chiave", t->canonica}};
+            for (std::size_t i = 0; i < t->campi.size() && i < tornano.size(); ++i) v[t->campi[i].nome] = tornano[i];
+            const std::int64_t cella = t->tipo == tipo_riga::rallentamento
+                                           ? celle_del_rallentamento(scritti[0], scritti[2]).inizio
+                                           : indice_cella(scritti[0], *scostamento_cella(t->tipo));
+            celle[cella] = v;
+        }
+    }
+    return celle;
+}
+
+// Every field dump decodes for those cells, against the row decompile writes.
+void come_decompile(const std::filesystem::path& dir, const std::string& percorso, const std::string& treno,
+                    const json& dump) {
+    ASSERT_EQ(strumento(dir, {"decompile", "--route", percorso, "--train", treno, "--out", "dec", "--force"}).stato, 0);
+    const std::vector<std::string> sorgenti = {leggi(dir / "dec" / (percorso + "_linea.txt")),
+                                               leggi(dir / "dec" / (percorso + "_" + treno + "-.txt"))};
+    const std::map<std::int64_t, json> righe = decodificati_decompile(sorgenti);
+    for (const json& c : dump["celle"]) {
+        const int oggetto = c["oggetto"];
+        if (oggetto != oggetto_segnale && oggetto != oggetto_indicatore_v_max &&
+            oggetto != oggetto_inizio_rallentamento && oggetto != oggetto_punto_abbattimento)
+            continue;
+        const auto r = righe.find(c["indice"].get<std::int64_t>());
+        // The post-pass's own abatement points have no row.
+        if (r == righe.end() && oggetto == oggetto_punto_abbattimento) continue;
+        ASSERT_NE(r, righe.end()) << "no decompiled row in cell " << c["indice"];
+        for (const auto& [campo, valore] : c["riga"].items())
+            EXPECT_EQ(r->second[campo], valore) << "cell " << c["indice"] << ", " << campo;
+    }
 }
 
 class ViewStrumento : public ::testing::Test {
@@ -103,7 +160,7 @@ TEST_F(ViewStrumento, DalleSorgentiOgniOggettoConLaSuaRiga) {
     // The signal row of 4950 m fills cell 100, 5000 to 5050 m.
     bool trovato = false;
     for (const json& o : d["oggetti"])
-        if (o["tipo"] == "segnale" && o["cella"] == 100) {
+        if (o["tipo"] == "signal" && o["cella"] == 100) {
             trovato = true;
             EXPECT_EQ(o["da"], 5000);
             EXPECT_EQ(o["riga"],
@@ -142,11 +199,11 @@ TEST_F(ViewStrumento, ProblemiOltreLaFineEPuntiAutomatici) {
     const json d = dati_della_pagina(leggi(dir / "p.html"));
     int automatici = 0, scritti = 0;
     for (const json& o : d["oggetti"]) {
-        if (o["tipo"] == "abbattimento") (o["automatico"] == 1 ? automatici : scritti) += 1;
-        if (o["tipo"] == "abbattimento" && o["automatico"] == 1) {
+        if (o["tipo"] == "abatement") (o["automatico"] == 1 ? automatici : scritti) += 1;
+        if (o["tipo"] == "abatement" && o["automatico"] == 1) {
             EXPECT_EQ(o["riga"], "T.txt:3");
         }
-        if (o["tipo"] == "segnale") {
+        if (o["tipo"] == "signal") {
             EXPECT_EQ(o["oltre"], 1);
             EXPECT_EQ(o["riga"], "T.txt:5");
         }
@@ -226,11 +283,12 @@ TEST_F(ViewStrumento, ValoriDecodificatiComeDump) {
     const json da_sorgenti = dati_della_pagina(leggi(dir / "s.html"));
     EXPECT_EQ(decodificati_pagina(dati_della_pagina(leggi(dir / "B_1.html"))), decodificati_dump(dump));
     EXPECT_EQ(decodificati_pagina(da_sorgenti), decodificati_dump(dump));
+    come_decompile(dir.percorso(), "B", "1", dump);
     const json tabellone = decodificati_pagina(da_sorgenti).at(11);
     EXPECT_EQ(tabellone["vad"], 95);
     EXPECT_EQ(tabellone["vas"], -1);
     for (const json& o : da_sorgenti["oggetti"]) {
-        if (o["tipo"] == "segnale") {
+        if (o["tipo"] == "signal") {
             EXPECT_EQ(o["scritti"], json::parse("[1500, 2, 4, 1, 0, 0, 0, 0, 0, 0, 7]"));
             EXPECT_EQ(o["scritto_a"], 1500);
             EXPECT_EQ(o["cella"], 31);
@@ -244,16 +302,20 @@ TEST_F(ViewStrumento, ValoriDecodificatiComeDump) {
         SCOPED_TRACE("seed " + std::to_string(seme));
         const generatore::sorgenti_generate g = generatore::genera(seme);
         if (g.linea.empty()) continue;
+        // A route of its own, so that no plan of an earlier seed stays beside it.
+        const std::string percorso = "G" + std::to_string(seme);
         scrivi(dir / "GL.txt", g.linea);
         scrivi(dir / "GT.txt", g.treno);
-        std::vector<std::string> compila = {"compile", "--line", "GL.txt", "--train-source", "GT.txt", "--route", "G",
-                                            "--train", "7"};
+        std::vector<std::string> compila = {"compile", "--line", "GL.txt", "--train-source", "GT.txt", "--route",
+                                            percorso, "--train", "7"};
         if (g.j == 0) compila.push_back("--no-plan");
         ASSERT_EQ(strumento(dir.percorso(), compila).stato, 0);
-        ASSERT_EQ(strumento(dir.percorso(), {"view", "--route", "G", "--train", "7"}).stato, 0);
-        const auto attesi = decodificati_dump(json::parse(strumento(dir.percorso(), {"dump", "G_7.dat", "--json"}).out));
+        ASSERT_EQ(strumento(dir.percorso(), {"view", "--route", percorso, "--train", "7"}).stato, 0);
+        const json dump_g = json::parse(strumento(dir.percorso(), {"dump", percorso + "_7.dat", "--json"}).out);
+        const auto attesi = decodificati_dump(dump_g);
         EXPECT_FALSE(attesi.empty());
-        EXPECT_EQ(decodificati_pagina(dati_della_pagina(leggi(dir / "G_7.html"))), attesi);
+        come_decompile(dir.percorso(), percorso, "7", dump_g);
+        EXPECT_EQ(decodificati_pagina(dati_della_pagina(leggi(dir / (percorso + "_7.html")))), attesi);
     }
 }
 

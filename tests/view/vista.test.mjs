@@ -198,12 +198,12 @@ await prova("a station, a signal and a restriction say what they are, with their
   assert.match(testoStazione, /stop cell\s+\d+ \(\d+–\d+ m\)/);
   assert.match(testoStazione, new RegExp("written at " + st.punto + " m"));
   assert.match(testoStazione, /Denso_7-\.txt:\d+/);
-  const sg = d.oggetti.find((o) => o.tipo === "segnale" && o.da > 20500 && o.da < 29500);
+  const sg = d.oggetti.find((o) => o.tipo === "signal" && o.da > 20500 && o.da < 29500);
   const testoSegnale = await sopra(page, "segnali", sg.da + 25, 14);
   assert.match(testoSegnale, /signal, aspect code/);
   assert.match(testoSegnale, new RegExp(`written at ${sg.scritto_a} m · cell ${sg.cella} \\(${sg.da}–${sg.a} m\\)`));
   assert.match(testoSegnale, new RegExp("placed by the signal row " + sg.riga.replace(".", "\\.")));
-  const rl = d.oggetti.find((o) => o.tipo === "rallentamento");
+  const rl = d.oggetti.find((o) => o.tipo === "restriction");
   const testoRallentamento = await sopra(page, "velocita", (rl.da + rl.a) / 2, 80);
   assert.match(testoRallentamento, /restriction start/);
   assert.match(testoRallentamento, /\nspeed\t60 km\/h\t60 km\/h/);
@@ -246,7 +246,7 @@ await prova("objects past the route's end are flagged", async () => {
   for (const file of ["denso.html", "denso_file.html"]) {
     const page = await apri(file, "#da=115000&a=127000");
     const d = await dati(page);
-    const sg = d.oggetti.find((o) => o.tipo === "segnale" && o.da >= d.lunghezza);
+    const sg = d.oggetti.find((o) => o.tipo === "signal" && o.da >= d.lunghezza);
     assert.equal(sg.oltre, 1);
     assert.match(await sopra(page, "segnali", sg.da + 25, 14), /past the route's end/);
     // From the files the page notes it; from the sources check has warned already.
@@ -258,10 +258,10 @@ await prova("objects past the route's end are flagged", async () => {
 });
 
 await prova("authored and automatic abatement points are told apart from sources only", async () => {
-  const sorgenti = (await (async () => { const p = await apri("denso.html"); const d = await dati(p); await p.close(); return d; })()).oggetti.filter((o) => o.tipo === "abbattimento");
+  const sorgenti = (await (async () => { const p = await apri("denso.html"); const d = await dati(p); await p.close(); return d; })()).oggetti.filter((o) => o.tipo === "abatement");
   assert.ok(sorgenti.some((o) => o.automatico === 1 && /^automatic abatement point/.test(o.nome)));
   assert.ok(sorgenti.some((o) => o.automatico === 0 && /^authored abatement point/.test(o.nome) && o.riga));
-  const file = (await (async () => { const p = await apri("denso_file.html"); const d = await dati(p); await p.close(); return d; })()).oggetti.filter((o) => o.tipo === "abbattimento");
+  const file = (await (async () => { const p = await apri("denso_file.html"); const d = await dati(p); await p.close(); return d; })()).oggetti.filter((o) => o.tipo === "abatement");
   assert.equal(file.length, sorgenti.length);
   assert.ok(file.every((o) => o.automatico === 0 && /^abatement point/.test(o.nome)));
 });
@@ -350,7 +350,7 @@ await prova("links to the editor: encoded, a template of one's own, or none", as
   for (const [opzioni, atteso] of [[[], "vscode://file" + codificato + ":"], [["--editor", "myed://open?file={file}&line={line}"], "myed://open?file=" + codificato + "&line="], [["--editor", "none"], null]]) {
     esegui(["view", "--route", "Ostile", "--train", "1", ...sorgenti, "--out", "ostile.html", ...opzioni]);
     const page = await apri("ostile.html", "#da=4000&a=6000");
-    const sg = (await dati(page)).oggetti.find((o) => o.tipo === "segnale" && o.da >= 4000);
+    const sg = (await dati(page)).oggetti.find((o) => o.tipo === "signal" && o.da >= 4000);
     const { x, y } = await punto(page, "segnali", (sg.da + sg.a) / 2, 14);
     // A click pins the description, so that its link can be followed.
     await page.mouse.click(x, y);
@@ -378,7 +378,7 @@ await prova("links to the editor: encoded, a template of one's own, or none", as
 // object, at its position; an unknown row said plainly.
 await prova("a page opened at a row centres on it", async () => {
   const d = JSON.parse(readFileSync(join(cartella, "denso.html"), "utf8").match(/<script type="application\/json" id="dati">([\s\S]*?)<\/script>/)[1]);
-  const sg = d.oggetti.find((o) => o.tipo === "segnale" && o.da > 50000);
+  const sg = d.oggetti.find((o) => o.tipo === "signal" && o.da > 50000);
   const riga = sg.riga.slice(sg.riga.lastIndexOf(":") + 1);
   const treno = readFileSync(join(cartella, "Denso_linea.txt"), "latin1").split("\r\n");
   const pendenza = treno.findIndex((r) => r.startsWith("pendenza, 62000,")) + 1;

@@ -360,13 +360,13 @@ private:
         };
         switch (c.oggetto) {
             case oggetto_segnale:
-                o.tipo = "segnale";
+                o.tipo = "signal";
                 o.gruppo = static_cast<int>(resto_giu(c.dato4, 10));
                 o.nome += ", aspect code " + std::to_string(o.gruppo);
                 memorizzati();
                 break;
             case oggetto_inizio_rallentamento: {
-                o.tipo = "rallentamento";
+                o.tipo = "restriction";
                 const std::int64_t fine = fine_rallentamento(i);
                 o.a = std::max(inizio_cella(fine), o.da + metri_cella);
                 o.valori = {{"end cell", std::to_string(fine) + " (" + tratto_della_cella(fine) + ")"}};
@@ -385,7 +385,7 @@ private:
                 break;
             case oggetto_punto_abbattimento:
             case oggetto_abbattimento_senza_valore: {
-                o.tipo = "abbattimento";
+                o.tipo = "abatement";
                 const bool automatico = da && da->automatico;
                 o.gruppo = automatico ? 1 : 0;
                 o.nome = std::string(automatico ? "automatic " : in_.sorgenti ? "authored " : "") + o.nome;

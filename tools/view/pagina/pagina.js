@@ -861,9 +861,9 @@ function disegnaVelocita(c, g, s, altezza) {
       const x1 = Math.max(s.x(da), 0), x2 = Math.min(s.x(a), s.larghezza);
       if (x2 - x1 > 30) testoConAlone(g, String(v), x1 + 3, y(v) - 4, COLORI.velocita);
     }
-  for (const o of oggettiIn(["rallentamento", "avviso", "preavviso", "fine_rallentamento"], s, 2)) {
+  for (const o of oggettiIn(["restriction", "avviso", "preavviso", "fine_rallentamento"], s, 2)) {
     const x1 = s.x(o.da), x2 = s.x(o.a);
-    if (o.tipo === "rallentamento") {
+    if (o.tipo === "restriction") {
       const v = campoTenuto(o, "v") || 0;
       g.fillStyle = "rgba(239,108,0,0.22)";
       g.fillRect(x1, y(v), Math.max(x2 - x1, 2), altezza - 6 - y(v));
@@ -985,7 +985,7 @@ function disegnaSegnali(c, g, s, altezza) {
   const nomi = vista.a - vista.da < 20000;
   // One path for the stems and one for each aspect code's symbols: a frame
   // draws a few shapes, however many signals are in view.
-  const visibili = oggettiIn(["segnale"], s);
+  const visibili = oggettiIn(["signal"], s);
   const simboli = new Map();
   g.beginPath();
   for (const o of visibili) {
@@ -1043,7 +1043,7 @@ function descriviMarca([k, v, stazione, codice, numero]) {
 
 function disegnaAbbattimenti(c, g, s, altezza) {
   const y = altezza / 2;
-  for (const o of oggettiIn(["abbattimento"], s)) {
+  for (const o of oggettiIn(["abatement"], s)) {
     const x = s.x((o.da + o.a) / 2);
     const automatico = o.automatico === 1;
     g.beginPath();
@@ -1228,7 +1228,7 @@ function disegnaPianta() {
   let ultimo2 = null;
   const simboli = new Map();
   // Thinned along the route first, as in the lanes, then on the screen.
-  for (const o of oggettiIn(["segnale"], scala(larghezza))) {
+  for (const o of oggettiIn(["signal"], scala(larghezza))) {
     const p = suSchermo((o.da + o.a) / 2);
     if (!p || (ultimo2 && Math.abs(p[0] - ultimo2[0]) + Math.abs(p[1] - ultimo2[1]) < 4 && !o.oltre)) continue;
     ultimo2 = p;
