@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "authoring/avvisi.h"
+#include "files/nomi_file.h"
+#include "files/sostituzione_file.h"
 #include "files/limiti_file.h"
 #include "platform/piattaforma.h"
 #include "output/lettura_binari.h"
@@ -81,7 +84,23 @@ auto leggi_file_scenario(piattaforma& p, const std::string& percorso, F decodifi
     }
 }
 
+// Where sources, decompile and new write a pair of sources: the folder,
+// held for one writer from before the first read, and the two paths. A
+// source that stands there already may hold an author's edits: refused
+// unless forza.
+struct sorgenti_in_uscita {
+    std::unique_ptr<blocco_cartella> blocco;
+    std::string linea;
+    std::string treno;
+
+    // Both or neither.
+    void scrivi(piattaforma& p, std::string_view testo_linea, std::string_view testo_treno) const;
+};
+sorgenti_in_uscita prepara_sorgenti(piattaforma& p, const std::string& cartella, const nomi_file& nomi, bool forza,
+                                    std::ostream& err);
+
 int comando_sources(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err);
+int comando_new(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err);
 int comando_compile(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err);
 int comando_check(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err);
 int comando_dump(const std::vector<std::string>& argomenti, piattaforma& p, std::ostream& out, std::ostream& err);

@@ -26,13 +26,9 @@ int comando_decompile(const std::vector<std::string>& argomenti, piattaforma& p,
     const std::string uscita = r.valore("--out", ".");
     const nomi_file nomi = nomi_scenario(nome_percorso, numero_treno);
 
-    // One writer in the folder for the whole run.
-    const auto blocco = prendi_cartella(p, uscita, {nomi.sorgente_linea, nomi.sorgente_treno}, err);
-    const std::string linea = p.unisci_percorso(uscita, nomi.sorgente_linea);
-    const std::string treno = p.unisci_percorso(uscita, nomi.sorgente_treno);
-    if (!r.ha("--force"))
-        for (const std::string& bersaglio : {linea, treno})
-            if (p.esiste_file(bersaglio)) throw errore_strumento(bersaglio + " exists; give --force to replace it");
+    const sorgenti_in_uscita s = prepara_sorgenti(p, uscita, nomi, r.ha("--force"), err);
+    const std::string& linea = s.linea;
+    const std::string& treno = s.treno;
 
     const std::string voci = file_esistente(p, p.unisci_percorso(cartella, nomi.voci));
     const std::string celle = file_esistente(p, p.unisci_percorso(cartella, nomi.celle));
@@ -48,11 +44,7 @@ int comando_decompile(const std::vector<std::string>& argomenti, piattaforma& p,
         throw errore_strumento(file_di(motivo->dove) + ": " + motivo->testo);
 
     const decompilazione d = decompila(f, nome_percorso, numero_treno);
-    // Both or neither: an author's edited sources are never half replaced.
-    std::vector<file_preparato> sorgenti;
-    sorgenti.push_back(prepara_file(p, linea, testo_sorgente(d.righe_linea)));
-    sorgenti.push_back(prepara_file(p, treno, testo_sorgente(d.righe_treno)));
-    posa_insieme(p, sorgenti);
+    s.scrivi(p, testo_sorgente(d.righe_linea), testo_sorgente(d.righe_treno));
     for (const differenza& x : d.differenze) err << file_di(x.dove) << ": " << x.testo << '\n';
     // What the authoring checks say of the sources: only what reproducing the
     // files needs (an object in the spare cells, say), listed for the author.

@@ -95,7 +95,7 @@ std::vector<std::string> sezione_generale(const file_compilati& f) {
     const voce& percorso = f.voci[voce_percorso];
     const std::array<voce, 3> p = righe_progressive(f);
     return {
-        "[generale]",
+        std::string(intestazione_generale),
         riga(tipo_riga::lunghezza_percorso, {f.voci[voce_treno_dati].fine_tratto}),
         riga(tipo_riga::progressiva_uno, {p[2].inizio_tratto, p[2].fine_tratto, p[2].punto}),
         riga(tipo_riga::progressiva_due, {p[1].inizio_tratto, p[1].fine_tratto, p[1].punto}),
@@ -301,7 +301,7 @@ std::vector<std::string> generale_treno(const file_compilati& f) {
     const voce& dati = f.voci[voce_treno_dati];
     const voce& treno = f.voci[voce_treno];
     return {
-        "[generale]",
+        std::string(intestazione_generale),
         riga(tipo_riga::numero_vetture, {dati.punto}),
         riga(tipo_riga::massa_frenata, {dati.inizio_tratto}),
         riga(tipo_riga::sabbia, {treno.valore1}),
@@ -572,9 +572,9 @@ struct sorgenti_lavoro {
 
     std::vector<std::string> treno() const {
         std::vector<std::string> t = treno_senza_codici;
-        t.push_back("[codici]");
+        t.emplace_back(intestazione_di(tipo_riga::abbattimento));
         for (const auto& [a, valore] : abbattimenti) t.push_back(riga(tipo_riga::abbattimento, {inizio_cella(a), valore}));
-        t.push_back("[fine]");
+        t.emplace_back(intestazione_finale(file_sorgente::treno));
         return t;
     }
 };
@@ -628,9 +628,9 @@ decompilazione decompila(const file_compilati& f, const std::string& nome_percor
 
     sorgenti_lavoro l;
     l.linea = sezione_generale(f);
-    l.linea.push_back("[pendenze]");
+    l.linea.emplace_back(intestazione_di(tipo_riga::pendenza));
     righe_riempimento(l.linea, f.celle, &cella::pendenza, codifica_pendenza(0), tipo_riga::pendenza, decodifica_pendenza);
-    l.linea.push_back("[curve]");
+    l.linea.emplace_back(intestazione_di(tipo_riga::curva));
     if (f.planimetria) aggiungi(l.linea, righe_curve(*f.planimetria, f.planimetria->metri - 1, p));
     std::vector<std::string> cartelli, indicazioni;
     const std::vector<riga_segni> segni = ordina_segni(f.celle, f.voci, numero_stazioni(f));
@@ -638,29 +638,29 @@ decompilazione decompila(const file_compilati& f, const std::string& nome_percor
     for (const riga_segni& r : segni)
         if (r.tipo == riga_segni::genere::segnale_sotto_fermata) nascosti.insert(r.cella);
     righe_cartelli(f, nascosti, cartelli, indicazioni, p);
-    l.linea.push_back("[cartelli]");
+    l.linea.emplace_back(intestazione_di(tipo_riga::indicatori_vmax));
     aggiungi(l.linea, cartelli);
-    l.linea.push_back("[montagne]");
+    l.linea.emplace_back(intestazione_di(tipo_riga::montagna));
     aggiungi(l.linea, righe_montagne(f.celle));
-    l.linea.push_back("[indicazioni]");
+    l.linea.emplace_back(intestazione_di(tipo_riga::cartello_indicatore));
     aggiungi(l.linea, indicazioni);
-    l.linea.push_back("[fine]");
+    l.linea.emplace_back(intestazione_finale(file_sorgente::linea));
 
     std::vector<std::string>& t = l.treno_senza_codici;
     t = generale_treno(f);
-    t.push_back("[aderenze]");
+    t.emplace_back(intestazione_di(tipo_riga::aderenza));
     righe_riempimento(t, f.celle, &cella::aderenza, 0, tipo_riga::aderenza, [](std::uint8_t b) { return b; });
-    t.push_back("[vel_limite]");
+    t.emplace_back(intestazione_di(tipo_riga::velocita));
     righe_riempimento(t, f.celle, &cella::velocita, 0, tipo_riga::velocita, decodifica_velocita);
     std::vector<std::string> con_stazioni, segnali;
     const std::vector<riga_rallentamento> rallentamenti = righe_rallentamenti(f);
     righe_segni(f, segni, rallentamenti, p, con_stazioni, segnali);
-    t.push_back("[stazioni]");
+    t.emplace_back(intestazione_di(tipo_riga::stazione));
     aggiungi(t, con_stazioni);
-    t.push_back("[rallentamenti]");
+    t.emplace_back(intestazione_di(tipo_riga::rallentamento));
     for (const riga_rallentamento& r : rallentamenti)
         if (!r.prima_della_stazione) t.push_back(r.riga);
-    t.push_back("[segnali]");
+    t.emplace_back(intestazione_di(tipo_riga::segnale));
     aggiungi(t, segnali);
 
     l.abbattimenti = abbattimenti_scritti(f.celle);

@@ -45,6 +45,10 @@ constexpr o nomi_obbligatori[] = {{"--route", "NAME", "the route name (1 to 64 A
 constexpr o opzioni_sources[] = {
     {"--out", "DIR", "the folder to write them in, made when missing (default: the current folder)"},
     {"--force", "", "replace sources that stand there already"}};
+constexpr o opzioni_new[] = {
+    nomi_obbligatori[0], nomi_obbligatori[1],
+    {"--out", "DIR", "the folder to write them in, made when missing (default: the current folder)"},
+    {"--force", "", "replace sources that stand there already"}};
 constexpr o opzioni_compile[] = {
     sorgenti[0], sorgenti[1], nomi_obbligatori[0], nomi_obbligatori[1],
     {"--out", "DIR", "the folder for the three files, made when missing (default: the current folder)"},
@@ -85,6 +89,10 @@ constexpr uso_comando usi[] = {
     {"sources", "  scenario_tool sources [--out DIR] [--force]\n",
      "Writes the embedded scenario's line and train sources, byte for byte as the builder writes them.",
      opzioni_sources, "scenario_tool sources --out myroute"},
+    {"new", "  scenario_tool new --route NAME --train NUMBER [--out DIR] [--force]\n",
+     "Writes a starting pair of sources for a new scenario, NAME_linea.txt and NAME_NUMBER-.txt: one row of every "
+     "kind on a 10 km route, each with a comment naming its fields, that check passes without a word.",
+     opzioni_new, "scenario_tool new --route Colle --train 4021 --out myroute"},
     {"compile",
      "  scenario_tool compile --line FILE --train-source FILE --route NAME --train NUMBER [--out DIR] [--no-plan]"
      " [--strict]\n",
@@ -340,6 +348,7 @@ int esegui_comando(const std::vector<std::string>& argomenti, piattaforma& p, st
     }
     try {
         if (comando == "sources") return comando_sources(resto, p, out, err);
+        if (comando == "new") return comando_new(resto, p, out, err);
         if (comando == "compile") return comando_compile(resto, p, out, err);
         if (comando == "check") return comando_check(resto, p, out, err);
         if (comando == "dump") return comando_dump(resto, p, out, err);

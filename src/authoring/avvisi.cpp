@@ -613,7 +613,7 @@ void generale_del_treno(raccolta& r, std::string_view testo, const traccia_campi
     // A train half that never ran (the line half ended the compile) read nothing.
     if (utf16(testo) || (traccia.empty() && !testo.empty())) return;
     bool trovata = std::any_of(traccia.begin(), traccia.end(),
-                               [](const campo_letto& c) { return ha(c.testo, "[generale]"); });
+                               [](const campo_letto& c) { return ha(c.testo, intestazione_generale); });
     if (!trovata)
         r.aggiungi(tipo_avviso::senza_generale, file_sorgente::treno, 0,
                    testo.empty() ? "the train source is empty: no train row is read"

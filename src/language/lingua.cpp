@@ -29,6 +29,19 @@ std::span<const tipo_lingua> tipi_del_file(file_sorgente file) {
                                         : tipi_tra(parte_sorgente::generale, parte_sorgente::corpo);
 }
 
+std::string_view intestazione_di(tipo_riga tipo) {
+    for (const sezione_lingua& s : sezioni_lingua)
+        if (std::find(s.tipi.begin(), s.tipi.end(), tipo) != s.tipi.end()) return s.intestazione;
+    return {};
+}
+
+std::string_view intestazione_finale(file_sorgente file) {
+    std::string_view ultima;
+    for (const sezione_lingua& s : sezioni_lingua)
+        if (s.file == file) ultima = s.intestazione;
+    return ultima;
+}
+
 std::string chiave_curva(int passo) {
     return std::string(lingua_di(tipo_riga::curva).parole[0]) +
            std::string(passo < 0 ? lato_sinistra_curva : lato_destra_curva) + std::to_string(passo < 0 ? -passo : passo);

@@ -328,6 +328,69 @@ static_assert([] {
     return true;
 }());
 
+// The section headers, in the order each file holds them, with the kinds
+// whose rows stand under each. Only the general one means anything to the
+// compile (what stands before it is passed over); the others are fields that
+// no key test matches, kept so that authors find their rows.
+inline constexpr std::string_view intestazione_generale = "[generale]";
+struct sezione_lingua {
+    file_sorgente file;
+    std::string_view intestazione;
+    std::span<const tipo_riga> tipi;
+};
+
+namespace lingua_dettaglio {
+using t = tipo_riga;
+inline constexpr t generale_linea[] = {t::lunghezza_percorso, t::progressiva_uno, t::progressiva_due, t::progressiva_tre,
+                                       t::sfondo_uno,         t::sfondo_due,      t::sfondo_tre,      t::ripetizione_segnali};
+inline constexpr t pendenze[] = {t::pendenza};
+inline constexpr t curve[] = {t::curva};
+inline constexpr t cartelli[] = {t::indicatori_vmax};
+inline constexpr t montagne[] = {t::montagna};
+inline constexpr t indicazioni[] = {t::cartello_indicatore};
+inline constexpr t generale_treno[] = {t::numero_vetture, t::massa_frenata, t::sabbia, t::orologio};
+inline constexpr t aderenze[] = {t::aderenza};
+inline constexpr t vel_limite[] = {t::velocita};
+inline constexpr t stazioni[] = {t::stazione};
+inline constexpr t rallentamenti[] = {t::rallentamento};
+inline constexpr t segnali[] = {t::segnale};
+inline constexpr t codici[] = {t::abbattimento};
+}  // namespace lingua_dettaglio
+
+inline constexpr sezione_lingua sezioni_lingua[] = {
+    {file_sorgente::linea, intestazione_generale, lingua_dettaglio::generale_linea},
+    {file_sorgente::linea, "[pendenze]", lingua_dettaglio::pendenze},
+    {file_sorgente::linea, "[curve]", lingua_dettaglio::curve},
+    {file_sorgente::linea, "[cartelli]", lingua_dettaglio::cartelli},
+    {file_sorgente::linea, "[montagne]", lingua_dettaglio::montagne},
+    {file_sorgente::linea, "[indicazioni]", lingua_dettaglio::indicazioni},
+    {file_sorgente::linea, "[fine]", {}},
+    {file_sorgente::treno, intestazione_generale, lingua_dettaglio::generale_treno},
+    {file_sorgente::treno, "[aderenze]", lingua_dettaglio::aderenze},
+    {file_sorgente::treno, "[vel_limite]", lingua_dettaglio::vel_limite},
+    {file_sorgente::treno, "[stazioni]", lingua_dettaglio::stazioni},
+    {file_sorgente::treno, "[rallentamenti]", lingua_dettaglio::rallentamenti},
+    {file_sorgente::treno, "[segnali]", lingua_dettaglio::segnali},
+    {file_sorgente::treno, "[codici]", lingua_dettaglio::codici},
+    {file_sorgente::treno, "[fine]", {}},
+};
+
+// Every kind under exactly one header, of its own file.
+static_assert([] {
+    for (const tipo_lingua& t : tipi_lingua) {
+        int sotto = 0;
+        for (const sezione_lingua& s : sezioni_lingua)
+            for (tipo_riga k : s.tipi)
+                if (k == t.tipo) sotto += s.file == file_della_parte(t.parte) ? 1 : 2;
+        if (sotto != 1) return false;
+    }
+    return true;
+}());
+
+// The header a kind's rows stand under, and the one that ends each file.
+std::string_view intestazione_di(tipo_riga tipo);
+std::string_view intestazione_finale(file_sorgente file);
+
 // The words of the keys read in any letter case (the body's and the train
 // source's), looked for in a key all at once; each such kind with the bits
 // of its words. A key holds a kind's words when tutte(parole.in(key), mask).

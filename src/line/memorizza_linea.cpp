@@ -89,7 +89,7 @@ esito_riga cerca_generale(registro_problemi& log, lettore_campi& lettore) {
     do {
         riga_letta = lettore.leggi_testo();
         if (lettore.fine()) return ferma(log, problema_manca_generale);
-    } while (!contiene_senza_maiuscole(riga_letta, "[generale]"));
+    } while (!contiene_senza_maiuscole(riga_letta, intestazione_generale));
     return esito_riga::prosegui;
 }
 

@@ -111,7 +111,7 @@ esito_riga prova_chiavi_treno(scenario& s, registro_problemi& log, stato_treno& 
 // compiles no train row.
 bool cerca_generale(lettore_campi& lettore) {
     while (!lettore.fine())
-        if (contiene_senza_maiuscole(lettore.leggi_testo(), "[generale]")) return true;
+        if (contiene_senza_maiuscole(lettore.leggi_testo(), intestazione_generale)) return true;
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/percorso_utf8.h"
 #include "files/scrittore_testo.h"
+#include "language/lingua.h"
 #include "model/problemi.h"
 #include "scenario/sorgenti_incorporate.h"
 #include "tools/supporto.h"
@@ -230,6 +231,41 @@ TEST_F(CompilaStrumento, NomiAccettatiAlLimite) {
     ASSERT_EQ(compila(lungo, "a.b-C_9").stato, 0);
     EXPECT_EQ(nomi_in(dir / "out"),
               (std::vector<std::string>{lungo + "_a.b-C_9.dat", lungo + "_a.b-C_9.sim", lungo + "_linea.dat"}));
+}
+
+// new: a starting pair with one row of every kind, its fields named in a
+// comment above it, in Windows-1252 with CR LF, that check passes without a
+// word even when strict; sources that stand there are kept.
+TEST(NuoviSorgenti, OgniTipoConIlSuoCommentoECheckTace) {
+    cartella_temporanea dir;
+    const std::vector<std::string> nuovo = {"new", "--route", "Colle", "--train", "4021", "--out", "nuovo"};
+    ASSERT_EQ(strumento(dir.percorso(), nuovo).stato, 0);
+    const std::string linea = "nuovo/Colle_linea.txt", treno = "nuovo/Colle_4021-.txt";
+    const esito c = strumento(dir.percorso(), {"check", "--line", linea, "--train-source", treno, "--route", "Colle",
+                                               "--train", "4021", "--strict"});
+    EXPECT_EQ(c.stato, 0) << c.err;
+    EXPECT_EQ(c.err, "");
+    EXPECT_EQ(c.out, "0 errors, 0 warnings\n");
+
+    for (const tipo_lingua& t : tipi_lingua) {
+        SCOPED_TRACE(t.canonica);
+        const std::string testo = leggi(dir / (file_della_parte(t.parte) == file_sorgente::linea ? linea : treno));
+        const std::string riga = "\r\n" + std::string(t.canonica) + ", ";
+        const std::size_t a = testo.find(riga);
+        ASSERT_NE(a, std::string::npos);
+        const std::size_t commento = testo.rfind("\r\n# " + std::string(t.nome) + ": ", a - 1);
+        EXPECT_EQ(testo.find("\r\n", commento + 2), a) << "the comment stands right above the row";
+    }
+    EXPECT_NE(leggi(dir / linea).find("gradient (\x89)"), std::string::npos) << "per mille in Windows-1252";
+    EXPECT_EQ(leggi(dir / treno).find('\n', 0), leggi(dir / treno).find("\r\n") + 1);
+
+    scrivi(dir / linea, "edited");
+    EXPECT_NE(strumento(dir.percorso(), nuovo).stato, 0);
+    EXPECT_EQ(leggi(dir / linea), "edited");
+    std::vector<std::string> forza = nuovo;
+    forza.push_back("--force");
+    EXPECT_EQ(strumento(dir.percorso(), forza).stato, 0);
+    EXPECT_NE(leggi(dir / linea), "edited");
 }
 
 }  // namespace
