@@ -45,24 +45,23 @@ std::string campo_testo(const char* nome, const T& v) {
 }
 
 struct campo_tratto {
-    const char* nome;
     const char* significato;
     std::uint8_t cella::*campo;
     std::string (*mostra)(int);
 };
 
 const campo_tratto campi_tratto[] = {
-    {"velocita", "line speed limit, value x 5 km/h", &cella::velocita,
+    {"line speed limit, value x 5 km/h", &cella::velocita,
      [](int v) {
          return std::to_string(v) + " = " + std::to_string(decodifica_velocita(static_cast<std::uint8_t>(v))) + " km/h";
      }},
-    {"pendenza", "gradient + 100, per mille", &cella::pendenza,
+    {"gradient + 100, per mille", &cella::pendenza,
      [](int v) {
          const std::int64_t p = decodifica_pendenza(static_cast<std::uint8_t>(v));
          return std::to_string(v) + " = " + (p >= 0 ? "+" : "") + std::to_string(p) + " per mille";
      }},
-    {"aderenza", "adhesion", &cella::aderenza, [](int v) { return std::to_string(v); }},
-    {"montagna", "mountain or tunnel kind, 0 = none", &cella::montagna, [](int v) { return std::to_string(v); }},
+    {"adhesion", &cella::aderenza, [](int v) { return std::to_string(v); }},
+    {"mountain or tunnel kind, 0 = none", &cella::montagna, [](int v) { return std::to_string(v); }},
 };
 
 // The cell's stretch of route, and what its object says of its row.
@@ -97,7 +96,7 @@ void testo_celle(const std::string& percorso, const std::vector<cella>& celle, b
     out << ", 15 bytes each; cell i covers the metres from 50 x i up to 50 x (i + 1)\n";
 
     for (const campo_tratto& f : campi_tratto) {
-        out << '\n' << f.nome << " (" << f.significato << "), in stretches:\n";
+        out << '\n' << nome_campo_cella(f.campo) << " (" << f.significato << "), in stretches:\n";
         for (std::size_t inizio = 0; inizio < celle.size();) {
             std::size_t fine = inizio;
             while (fine + 1 < celle.size() && celle[fine + 1].*f.campo == celle[inizio].*f.campo) ++fine;
@@ -113,7 +112,7 @@ void testo_celle(const std::string& percorso, const std::vector<cella>& celle, b
     out << '\n' << (tutte ? "every cell:\n" : "cells that hold anything else (--all shows every cell):\n");
     auto in_tratti = [](std::string_view nome) {
         for (const campo_tratto& f : campi_tratto)
-            if (nome == f.nome) return true;
+            if (nome == nome_campo_cella(f.campo)) return true;
         return false;
     };
     for (std::size_t i = 0; i < celle.size(); ++i) {

@@ -320,7 +320,7 @@ std::vector<std::string> righe_stazioni(const file_compilati& f, perche& p) {
         const std::int64_t lunghezza =
             ordinaria ? 2 * (std::int64_t{r.punto} - r.inizio_tratto) : std::int64_t{r.punto} - r.inizio_tratto;
         std::int64_t scelta3 = r.scelta3;
-        if (k == 1 && ordinaria) scelta3 = std::int64_t{r.fine_tratto} - r.punto - lunghezza / 2 == 50 ? 1 : 0;
+        if (k == 1 && ordinaria) scelta3 = std::int64_t{r.fine_tratto} - r.punto - lunghezza / 2 == metri_cella ? 1 : 0;
         auto nome = campo_testo(r.testo);
         if (!nome) {
             p.voci[k] = "the name holds a double quote and needs quoting, which the source cannot write";

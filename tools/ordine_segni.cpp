@@ -6,7 +6,9 @@
 #include <set>
 
 #include "fuori_posto.h"
+#include "language/lingua.h"
 #include "model/arrotondamento.h"
+#include "model/codifiche.h"
 #include "model/misure.h"
 #include "train/stazioni.h"
 
@@ -59,10 +61,10 @@ segnatore stazione(const voce& r, int slot, std::size_t numero_celle) {
     std::vector<std::uint8_t> v;
     if (r.categoria < categoria_senza_fermata && !categoria_breve(r.categoria))
         for (int i = 1; i <= 4; ++i) {
-            const double segno = static_cast<double>(r.fine_tratto) / 50.0 - i - 1;
+            const double segno = marca_della_stazione(r.fine_tratto, i);
             if (segno <= 1 || segno >= static_cast<double>(numero_celle) - 0.5) continue;
             s.celle.push_back(static_cast<std::int64_t>(arrotonda(segno)));
-            v.push_back(static_cast<std::uint8_t>(80 + i));
+            v.push_back(static_cast<std::uint8_t>(codifica_marca_stazione(i)));
         }
     s.valori.push_back(std::move(v));
     s.codici.push_back(0);

@@ -403,14 +403,15 @@ void forme_delle_righe(raccolta& r, const riga_letta& riga, const tipo_lingua& t
                            "the curve's length " + std::to_string((*v)[1]) + " is negative: nothing of the plan curves",
                            riga.campi[2].testo);
             const std::string chiave = minuscolo_ascii(riga.chiave().testo);
-            const std::size_t dopo = chiave.find("curva") + 5;
-            const char lato = dopo < chiave.size() ? chiave[dopo] : '\0';
-            if (lato != 'd' && lato != 's')
+            const std::string_view parola = lingua_di(tipo_riga::curva).parole[0];
+            const std::size_t dopo = chiave.find(parola) + parola.size();
+            const std::string_view lato = dopo < chiave.size() ? std::string_view(chiave).substr(dopo, 1) : "";
+            if (lato != lato_destra_curva && lato != lato_sinistra_curva)
                 r.aggiungi(tipo_avviso::lato_curva, riga.file, riga.riga(),
                            tra_virgolette(riga.chiave().testo) + " has no side letter (d or s) right after \"curva\": it "
-                           "turns " + (chiave.find('s') != std::string::npos ? "left, for the s it holds elsewhere" : "right"),
+                           "turns " + (chiave.find(lato_sinistra_curva) != std::string::npos ? "left, for the s it holds elsewhere" : "right"),
                            riga.chiave().testo);
-            else if (lato == 'd' && chiave.find('s') != std::string::npos)
+            else if (lato == lato_destra_curva && chiave.find(lato_sinistra_curva) != std::string::npos)
                 r.aggiungi(tipo_avviso::lato_curva, riga.file, riga.riga(),
                            tra_virgolette(riga.chiave().testo) +
                                " turns left: a curve key that holds an s anywhere turns left, d or not",

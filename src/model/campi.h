@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <string_view>
 #include <type_traits>
 
 #include "model/modello.h"
@@ -23,6 +24,18 @@ constexpr void campi_cella(C& c, F&& f) {
     f("velocita", c.velocita);
     f("pendenza", c.pendenza);
     f("aderenza", c.aderenza);
+}
+
+// The name of one of the cell's fields, from the list above.
+template <typename T>
+std::string_view nome_campo_cella(T cella::*membro) {
+    cella c{};
+    std::string_view nome;
+    campi_cella(c, [&](const char* n, const auto& campo) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(campo)>, T>)
+            if (&campo == &(c.*membro)) nome = n;
+    });
+    return nome;
 }
 
 template <typename V, typename F>

@@ -3,6 +3,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "model/misure.h"
+
 namespace {
 
 constexpr std::int16_t valore_automatico = valore_punto_automatico;
@@ -37,7 +39,7 @@ struct cursore_celle {
     // serves when that is known, and goes on.
     void conflitto(codice_problema codice, std::int64_t cella_indice) {
         log.riga_in_corso = log.riga_di(causa);
-        log.registra(codice, static_cast<std::int32_t>(50 * cella_indice));
+        log.registra(codice, static_cast<std::int32_t>(inizio_cella(cella_indice)));
         log.riga_in_corso.reset();
     }
 };

@@ -46,7 +46,7 @@ void calcola_tratto(voce& r, std::int64_t lunghezza) {
     } else {
         double meta = static_cast<double>(lunghezza) / 2.0;
         inizio = static_cast<std::int64_t>(arrotonda(static_cast<double>(r.punto) - meta));
-        fine = static_cast<std::int64_t>(arrotonda(static_cast<double>(r.punto) + meta + (r.scelta3 != 0 ? 50.0 : 0.0)));
+        fine = static_cast<std::int64_t>(arrotonda(static_cast<double>(r.punto) + meta + (r.scelta3 != 0 ? static_cast<double>(metri_cella) : 0.0)));
     }
     r.inizio_tratto = converti_lungo(inizio, "the station stretch's start");
     r.fine_tratto = converti_lungo(fine, "the station stretch's end");
