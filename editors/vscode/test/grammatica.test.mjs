@@ -1,8 +1,8 @@
 // The VS Code grammar, tokenized as VS Code does (vscode-textmate with the
 // oniguruma regular expressions): every field of the embedded sources gets
-// its scope, every key of the language table is a key of its own kind, and
-// the matching rules, comments, quotes and fillers come out as the compile
-// reads them.
+// its scope, every key of the language table is a key of its own kind (and
+// a keyword of Notepad++'s language), and the matching rules, comments,
+// quotes and fillers come out as the compile reads them.
 //   node grammatica.test.mjs SCENARIO_TOOL
 // Fails with one line naming what is missing when the npm packages are not
 // there.
@@ -140,6 +140,18 @@ try {
   for (const [chiave, t] of Object.entries(tipi)) {
     const [, l] = tokenizza(`[generale]\n${chiave},    100, 2`);
     verifica(`the canonical key "${chiave}"`, l, 0, chiave.length, ambito(t.nome));
+  }
+
+  // Notepad++'s language knows every canonical key too: as a keyword of its
+  // own (Keywords1, multi-part ones quoted) or by a prefix (Keywords2).
+  const udl = readFileSync(join(cartellaEstensione, "..", "notepad++", "scenario_udl.xml"), "utf8");
+  const lista = (n) => (udl.match(new RegExp(`<Keywords name="Keywords${n}">([^<]*)<`))[1].match(/'[^']*'|"[^"]*"|\S+/g) || [])
+    .map((p) => p.replace(/^['"]|['"]$/g, "").toLowerCase());
+  const [intere, prefissi] = [lista(1), lista(2)];
+  for (const chiave of Object.keys(tipi)) {
+    ++verifiche;
+    if (!intere.includes(chiave) && !prefissi.some((p) => chiave.startsWith(p)))
+      fallimenti.push(`Notepad++'s language has no keyword for "${chiave}"`);
   }
 
   // The matching rules, comments, quotes, fillers and the preamble, each as
