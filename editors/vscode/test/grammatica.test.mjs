@@ -1,14 +1,15 @@
 // The VS Code grammar, tokenized as VS Code does (vscode-textmate with the
 // oniguruma regular expressions): every field of the embedded sources gets
 // its scope, every key of the language table is a key of its own kind (and
-// a keyword of Notepad++'s language), and the matching rules, comments,
-// quotes and fillers come out as the compile reads them.
+// a keyword of Notepad++'s language), the matching rules, comments, quotes
+// and fillers come out as the compile reads them, and the file patterns take
+// the sources and nothing else of the builder's.
 //   node grammatica.test.mjs SCENARIO_TOOL
 // Fails with one line naming what is missing when the npm packages are not
 // there.
 
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
@@ -140,6 +141,19 @@ try {
   for (const [chiave, t] of Object.entries(tipi)) {
     const [, l] = tokenizza(`[generale]\n${chiave},    100, 2`);
     verifica(`the canonical key "${chiave}"`, l, 0, chiave.length, ambito(t.nome));
+  }
+
+  // The extension's file patterns take the two sources that `sources`
+  // wrote, and none of the files of the builder's package beside them (its
+  // crew documents are .txt files too).
+  const modelli = JSON.parse(readFileSync(join(cartellaEstensione, "package.json"), "utf8"))
+    .contributes.languages.find((l) => l.id === "scenario").filenamePatterns
+    .map((g) => new RegExp("^" + g.replace(/[.+^${}()|\\]/g, "\\$&").replace(/\*/g, "[^/]*").replace(/\?/g, "[^/]") + "$"));
+  const pacchetto = readdirSync(join(cartellaEstensione, "..", "..", "tests", "data", "pacchetto"));
+  for (const [nome, sorgente] of [[linea, true], [treno, true], ...pacchetto.map((n) => [n, false])]) {
+    ++verifiche;
+    if (modelli.some((m) => m.test(nome)) !== sorgente)
+      fallimenti.push(`the file patterns ${sorgente ? "miss" : "take"} ${nome}`);
   }
 
   // Notepad++'s language knows every canonical key too: as a keyword of its
