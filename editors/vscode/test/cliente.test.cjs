@@ -76,6 +76,9 @@ const vscode = sezione({
     Object.assign(impostazioni, { "server.path": programma, strict: true });
     await cliente.activate({ subscriptions: [] });
     await cliente.deactivate();
+    // The stopped client does not wait for the server to read its exit.
+    for (let i = 0; i < 50 && !(fs.existsSync(registro) && fs.readFileSync(registro, "utf8").includes('"exit"')); ++i)
+      await new Promise((fatto) => setTimeout(fatto, 100));
     const visti = fs.existsSync(registro) ? fs.readFileSync(registro, "utf8").trim().split("\n").map((r) => JSON.parse(r)) : [];
     const metodi = visti.map((m) => m.method).join(" ");
     if (metodi !== "initialize initialized shutdown exit") fallimenti.push(`the server saw "${metodi}"`);
