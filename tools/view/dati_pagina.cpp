@@ -477,7 +477,10 @@ private:
         if (a.etichetta == valore_planimetria::tipo::vuoto || b.etichetta == valore_planimetria::tipo::vuoto)
             return std::nullopt;
         const double x = a.come_reale(), y = b.come_reale();
-        if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+        // A point no route reaches (a crafted file) is not drawn: its
+        // decimetres would not fit the page's whole numbers.
+        constexpr double lontano = 1e12;
+        if (!(std::abs(x) < lontano) || !(std::abs(y) < lontano)) return std::nullopt;
         return std::pair{x, y};
     }
 
