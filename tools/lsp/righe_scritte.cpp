@@ -76,7 +76,7 @@ riga_scritta riga_scritta_a(const testo_documento& testo, file_sorgente file, st
     return leggi_riga(testo.riga(i), parte);
 }
 
-std::vector<riga_scritta> righe_scritte(const testo_documento& testo, file_sorgente file) {
+std::vector<riga_scritta> righe_scritte(const testo_documento& testo, file_sorgente file, bool fino_al_corpo) {
     std::vector<riga_scritta> righe;
     parte_sorgente parte = file == file_sorgente::treno ? parte_sorgente::treno : parte_sorgente::generale;
     for (std::size_t i = 0; i < testo.righe(); ++i) {
@@ -85,6 +85,7 @@ std::vector<riga_scritta> righe_scritte(const testo_documento& testo, file_sorge
         if (file == file_sorgente::linea && r.intestazione) {
             parte = parte_dopo(r.campi.front().testo);
             righe.back().parte = parte;
+            if (fino_al_corpo && parte == parte_sorgente::corpo) break;
         }
     }
     return righe;

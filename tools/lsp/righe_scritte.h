@@ -33,8 +33,8 @@ struct riga_scritta {
 
 // Line i of a source.
 riga_scritta riga_scritta_a(const testo_documento& testo, file_sorgente file, std::size_t i);
-// Every line, in order.
-std::vector<riga_scritta> righe_scritte(const testo_documento& testo, file_sorgente file);
+// Every line, in order; with fino_al_corpo, a line source's up to its body.
+std::vector<riga_scritta> righe_scritte(const testo_documento& testo, file_sorgente file, bool fino_al_corpo = false);
 
 // A number field's value as the reader reads it; none for a text.
 std::optional<std::int32_t> numero_scritto(std::string_view campo);

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "comandi.h"
+#include "lsp/aiuti.h"
 #include "lsp/coppie.h"
 #include "lsp/jsonrpc.h"
 #include "lsp/uri.h"
@@ -30,6 +31,17 @@ constexpr int sincronia_intera = 1;
 std::string nome_in(std::string_view percorso) {
     const std::size_t barra = percorso.find_last_of("/\\");
     return std::string(barra == std::string_view::npos ? percorso : percorso.substr(barra + 1));
+}
+
+// The file a document is by its name: a train source's, else the line source's.
+file_sorgente file_per_nome(const std::string& nome) {
+    return riconosci_nome(nome).tipo == nome_sorgente::tipo::treno ? file_sorgente::treno : file_sorgente::linea;
+}
+
+// The place a request is about.
+std::pair<std::size_t, std::size_t> posizione_di(const json& parametri) {
+    const json& p = parametri.at("position");
+    return {p.at("line").get<std::size_t>(), p.at("character").get<std::size_t>()};
 }
 
 }  // namespace
@@ -94,6 +106,9 @@ bool servitore_lsp::esegui_richiesta(const std::string& metodo, const json& para
     static constexpr std::pair<std::string_view, richiesta> richieste[] = {
         {"initialize", &servitore_lsp::inizializza},
         {"shutdown", &servitore_lsp::spegni},
+        {"textDocument/hover", &servitore_lsp::passaggio},
+        {"textDocument/completion", &servitore_lsp::completa},
+        {"textDocument/signatureHelp", &servitore_lsp::firma},
     };
     for (const auto& [nome, gestore] : richieste)
         if (nome == metodo) {
@@ -127,7 +142,10 @@ json servitore_lsp::inizializza(const json& parametri) {
     inizializzato_ = true;
     return {{"capabilities",
              {{"positionEncoding", "utf-16"},
-              {"textDocumentSync", {{"openClose", true}, {"change", sincronia_intera}}}}},
+              {"textDocumentSync", {{"openClose", true}, {"change", sincronia_intera}}},
+              {"hoverProvider", true},
+              {"completionProvider", {{"triggerCharacters", {"["}}}},
+              {"signatureHelpProvider", {{"triggerCharacters", {","}}}}}},
             {"serverInfo", {{"name", "scenario_tool lsp"}}}};
 }
 
@@ -196,6 +214,31 @@ const servitore_lsp::documento_aperto& servitore_lsp::documento_di(const json& p
     auto it = documenti_.find(uri);
     if (it == documenti_.end()) throw std::invalid_argument("the document " + uri + " is not open");
     return it->second;
+}
+
+// --- what the server tells at a place ------------------------------------------
+
+json servitore_lsp::passaggio(const json& parametri) {
+    const documento_aperto& d = documento_di(parametri);
+    const sorgenti_documento s = sorgenti_di(d);
+    const testo_documento testo(d.testo);
+    const auto [riga, colonna] = posizione_di(parametri);
+    const std::optional<std::string> detto =
+        testo_al_passaggio({testo, s.file, riga, colonna}, progressive_del_testo(testo_documento(s.testi.linea)));
+    if (!detto) return nullptr;
+    return {{"contents", {{"kind", "markdown"}, {"value", *detto}}}};
+}
+
+json servitore_lsp::completa(const json& parametri) {
+    const documento_aperto& d = documento_di(parametri);
+    const auto [riga, colonna] = posizione_di(parametri);
+    return completamenti({testo_documento(d.testo), file_per_nome(nome_in(d.percorso.value_or(d.uri))), riga, colonna});
+}
+
+json servitore_lsp::firma(const json& parametri) {
+    const documento_aperto& d = documento_di(parametri);
+    const auto [riga, colonna] = posizione_di(parametri);
+    return firma_della_riga({testo_documento(d.testo), file_per_nome(nome_in(d.percorso.value_or(d.uri))), riga, colonna});
 }
 
 // --- diagnostics -----------------------------------------------------------------
@@ -281,6 +324,10 @@ void servitore_lsp::scadenze(orologio::time_point adesso) {
         }
         const std::string uri = it->first;
         it = in_attesa_.erase(it);
-        if (auto d = documenti_.find(uri); d != documenti_.end()) pubblica(d->second);
+        try {
+            if (auto d = documenti_.find(uri); d != documenti_.end()) pubblica(d->second);
+        } catch (const std::exception& e) {
+            mostra(messaggio_errore, e.what());
+        }
     }
 }

@@ -74,6 +74,9 @@ private:
     void apri(const nlohmann::json& parametri, orologio::time_point adesso);
     void cambia(const nlohmann::json& parametri, orologio::time_point adesso);
     void chiudi(const nlohmann::json& parametri, orologio::time_point adesso);
+    nlohmann::json passaggio(const nlohmann::json& parametri);
+    nlohmann::json completa(const nlohmann::json& parametri);
+    nlohmann::json firma(const nlohmann::json& parametri);
 
     // The document a request is about; throws a JSON error when it is not open.
     const documento_aperto& documento_di(const nlohmann::json& parametri) const;
