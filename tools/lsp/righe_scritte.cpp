@@ -37,6 +37,30 @@ parte_sorgente parte_dopo(std::string_view intestazione_letta) {
                                                                       : parte_sorgente::corpo;
 }
 
+// A blank ends a number field, and the next field begins after the blanks:
+// the comma fields of a known kind split where its number fields are read
+// so ("orologio, 19 21 30" holds three values).
+std::vector<campo_scritto> campi_del_tipo(const std::vector<campo_scritto>& separati, const tipo_lingua& t) {
+    std::vector<campo_scritto> campi{separati.front()};
+    for (std::size_t i = 1; i < separati.size(); ++i) {
+        campo_scritto resto = separati[i];
+        for (;;) {
+            const std::size_t k = campi.size();
+            const bool numero = k <= t.campi.size() && t.campi[k - 1].come != conversione::testo;
+            const std::size_t blanco = resto.testo.find_first_of(" \t");
+            if (!numero || blanco == std::string_view::npos) {
+                campi.push_back(resto);
+                break;
+            }
+            campi.push_back({resto.inizio, resto.inizio + blanco, resto.testo.substr(0, blanco)});
+            const std::size_t dopo = resto.testo.find_first_not_of(" \t", blanco);
+            if (dopo == std::string_view::npos) break;  // blanks inside quotes, at their end
+            resto = {resto.inizio + dopo, resto.fine, resto.testo.substr(dopo)};
+        }
+    }
+    return campi;
+}
+
 riga_scritta leggi_riga(std::string_view testo, parte_sorgente parte) {
     riga_scritta r;
     r.parte = parte;
@@ -46,6 +70,7 @@ riga_scritta leggi_riga(std::string_view testo, parte_sorgente parte) {
     if (r.campi.empty()) return r;
     r.intestazione = intestazione(r.campi.front().testo);
     if (!r.intestazione) r.tipo = tipo_della_chiave(r.campi.front().testo, parte);
+    if (r.tipo) r.campi = campi_del_tipo(r.campi, *r.tipo);
     return r;
 }
 

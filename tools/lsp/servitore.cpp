@@ -6,6 +6,7 @@
 #include "lsp/aiuti.h"
 #include "lsp/coppie.h"
 #include "lsp/jsonrpc.h"
+#include "lsp/struttura.h"
 #include "lsp/uri.h"
 
 using json = nlohmann::json;
@@ -33,10 +34,6 @@ std::string nome_in(std::string_view percorso) {
     return std::string(barra == std::string_view::npos ? percorso : percorso.substr(barra + 1));
 }
 
-// The file a document is by its name: a train source's, else the line source's.
-file_sorgente file_per_nome(const std::string& nome) {
-    return riconosci_nome(nome).tipo == nome_sorgente::tipo::treno ? file_sorgente::treno : file_sorgente::linea;
-}
 
 // The place a request is about.
 std::pair<std::size_t, std::size_t> posizione_di(const json& parametri) {
@@ -109,6 +106,10 @@ bool servitore_lsp::esegui_richiesta(const std::string& metodo, const json& para
         {"textDocument/hover", &servitore_lsp::passaggio},
         {"textDocument/completion", &servitore_lsp::completa},
         {"textDocument/signatureHelp", &servitore_lsp::firma},
+        {"textDocument/documentSymbol", &servitore_lsp::sommario},
+        {"textDocument/foldingRange", &servitore_lsp::piega},
+        {"textDocument/inlayHint", &servitore_lsp::etichette},
+        {"textDocument/semanticTokens/full", &servitore_lsp::colora},
     };
     for (const auto& [nome, gestore] : richieste)
         if (nome == metodo) {
@@ -145,7 +146,11 @@ json servitore_lsp::inizializza(const json& parametri) {
               {"textDocumentSync", {{"openClose", true}, {"change", sincronia_intera}}},
               {"hoverProvider", true},
               {"completionProvider", {{"triggerCharacters", {"["}}}},
-              {"signatureHelpProvider", {{"triggerCharacters", {","}}}}}},
+              {"signatureHelpProvider", {{"triggerCharacters", {","}}}},
+              {"documentSymbolProvider", true},
+              {"foldingRangeProvider", true},
+              {"inlayHintProvider", true},
+              {"semanticTokensProvider", {{"legend", legenda_gettoni()}, {"full", true}}}}},
             {"serverInfo", {{"name", "scenario_tool lsp"}}}};
 }
 
@@ -209,6 +214,13 @@ void servitore_lsp::chiudi(const json& parametri, orologio::time_point adesso) {
     rimanda_tutti(adesso);
 }
 
+// The file a document is by its name: a train source's, else the line source's.
+file_sorgente servitore_lsp::file_di(const documento_aperto& d) {
+    return riconosci_nome(nome_in(d.percorso.value_or(d.uri))).tipo == nome_sorgente::tipo::treno
+               ? file_sorgente::treno
+               : file_sorgente::linea;
+}
+
 const servitore_lsp::documento_aperto& servitore_lsp::documento_di(const json& parametri) const {
     const std::string uri = parametri.at("textDocument").at("uri").get<std::string>();
     auto it = documenti_.find(uri);
@@ -232,13 +244,37 @@ json servitore_lsp::passaggio(const json& parametri) {
 json servitore_lsp::completa(const json& parametri) {
     const documento_aperto& d = documento_di(parametri);
     const auto [riga, colonna] = posizione_di(parametri);
-    return completamenti({testo_documento(d.testo), file_per_nome(nome_in(d.percorso.value_or(d.uri))), riga, colonna});
+    return completamenti({testo_documento(d.testo), file_di(d), riga, colonna});
 }
 
 json servitore_lsp::firma(const json& parametri) {
     const documento_aperto& d = documento_di(parametri);
     const auto [riga, colonna] = posizione_di(parametri);
-    return firma_della_riga({testo_documento(d.testo), file_per_nome(nome_in(d.percorso.value_or(d.uri))), riga, colonna});
+    return firma_della_riga({testo_documento(d.testo), file_di(d), riga, colonna});
+}
+
+// --- the whole document ----------------------------------------------------------
+
+json servitore_lsp::sommario(const json& parametri) {
+    const documento_aperto& d = documento_di(parametri);
+    return simboli(testo_documento(d.testo), file_di(d));
+}
+
+json servitore_lsp::piega(const json& parametri) {
+    const documento_aperto& d = documento_di(parametri);
+    return pieghe(testo_documento(d.testo), file_di(d));
+}
+
+json servitore_lsp::etichette(const json& parametri) {
+    const documento_aperto& d = documento_di(parametri);
+    const json& intervallo = parametri.at("range");
+    return etichette_in_linea(testo_documento(d.testo), file_di(d), intervallo.at("start").at("line").get<std::size_t>(),
+                              intervallo.at("end").at("line").get<std::size_t>());
+}
+
+json servitore_lsp::colora(const json& parametri) {
+    const documento_aperto& d = documento_di(parametri);
+    return gettoni(testo_documento(d.testo), file_di(d));
 }
 
 // --- diagnostics -----------------------------------------------------------------

@@ -77,9 +77,14 @@ private:
     nlohmann::json passaggio(const nlohmann::json& parametri);
     nlohmann::json completa(const nlohmann::json& parametri);
     nlohmann::json firma(const nlohmann::json& parametri);
+    nlohmann::json sommario(const nlohmann::json& parametri);
+    nlohmann::json piega(const nlohmann::json& parametri);
+    nlohmann::json etichette(const nlohmann::json& parametri);
+    nlohmann::json colora(const nlohmann::json& parametri);
 
     // The document a request is about; throws a JSON error when it is not open.
     const documento_aperto& documento_di(const nlohmann::json& parametri) const;
+    static file_sorgente file_di(const documento_aperto& d);
     bool metti_testo(documento_aperto& d, std::string_view utf8);
     sorgenti_documento sorgenti_di(const documento_aperto& d) const;
     std::string testo_di(const std::string& cartella, const std::string& nome) const;
