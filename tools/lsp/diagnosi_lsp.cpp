@@ -9,8 +9,6 @@ constexpr int gravita_errore = 1;
 constexpr int gravita_avviso = 2;
 constexpr int gravita_informazione = 3;
 
-constexpr const char* fonte = "scenario_tool";
-
 // A row (from 1; 0: the file as a whole, its first line) as a range: the
 // columns given (from 1, the last included), or the whole line.
 json intervallo_riga(const testo_documento& testo, std::int64_t riga, std::int64_t prima, std::int64_t ultima) {
@@ -26,7 +24,7 @@ json luogo(const std::string& uri, std::int64_t riga) {
 }
 
 json base(const diagnosi& d, json intervallo, int gravita, std::string messaggio) {
-    json j = {{"range", std::move(intervallo)}, {"severity", gravita}, {"source", fonte}, {"message", std::move(messaggio)}};
+    json j = {{"range", std::move(intervallo)}, {"severity", gravita}, {"source", fonte_diagnosi}, {"message", std::move(messaggio)}};
     if (d.codice)
         j["code"] = *d.codice;
     else if (!d.nome.empty())

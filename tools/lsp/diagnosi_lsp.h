@@ -9,6 +9,9 @@
 #include "authoring/diagnosi.h"
 #include "lsp/testo_lsp.h"
 
+// The source every diagnostic of the server names.
+inline constexpr const char* fonte_diagnosi = "scenario_tool";
+
 // LSP's position and range: line from 0, character a byte of the line.
 nlohmann::json posizione_lsp(std::size_t riga, std::size_t carattere);
 nlohmann::json intervallo_lsp(std::size_t riga, std::size_t da, std::size_t a);

@@ -3,8 +3,10 @@
 #include <iterator>
 
 #include "comandi.h"
+#include "files/windows1252.h"
 #include "lsp/aiuti.h"
 #include "lsp/coppie.h"
+#include "lsp/correzioni.h"
 #include "lsp/jsonrpc.h"
 #include "lsp/struttura.h"
 #include "lsp/uri.h"
@@ -110,6 +112,7 @@ bool servitore_lsp::esegui_richiesta(const std::string& metodo, const json& para
         {"textDocument/foldingRange", &servitore_lsp::piega},
         {"textDocument/inlayHint", &servitore_lsp::etichette},
         {"textDocument/semanticTokens/full", &servitore_lsp::colora},
+        {"textDocument/codeAction", &servitore_lsp::correggi},
     };
     for (const auto& [nome, gestore] : richieste)
         if (nome == metodo) {
@@ -150,7 +153,8 @@ json servitore_lsp::inizializza(const json& parametri) {
               {"documentSymbolProvider", true},
               {"foldingRangeProvider", true},
               {"inlayHintProvider", true},
-              {"semanticTokensProvider", {{"legend", legenda_gettoni()}, {"full", true}}}}},
+              {"semanticTokensProvider", {{"legend", legenda_gettoni()}, {"full", true}}},
+              {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
             {"serverInfo", {{"name", "scenario_tool lsp"}}}};
 }
 
@@ -275,6 +279,29 @@ json servitore_lsp::etichette(const json& parametri) {
 json servitore_lsp::colora(const json& parametri) {
     const documento_aperto& d = documento_di(parametri);
     return gettoni(testo_documento(d.testo), file_di(d));
+}
+
+// A quick fix for each of the server's warnings that has one obvious repair.
+json servitore_lsp::correggi(const json& parametri) {
+    const documento_aperto& d = documento_di(parametri);
+    const testo_documento testo(d.testo);
+    json azioni = json::array();
+    for (const json& diagnosi : parametri.at("context").at("diagnostics")) {
+        const json codice = diagnosi.value("code", json());
+        if (!codice.is_string() || diagnosi.value("source", "") != fonte_diagnosi) continue;
+        const json& inizio = diagnosi.at("range").at("start");
+        const auto riga = inizio.at("line").get<std::size_t>();
+        const std::optional<correzione> c =
+            correzione_di(codice.get<std::string>(), testo, file_di(d), riga, inizio.at("character").get<std::size_t>());
+        if (!c) continue;
+        const json modifica = {{"range", intervallo_lsp(riga, c->da, c->a)}, {"newText", windows1252_a_utf8(c->testo)}};
+        azioni.push_back({{"title", c->titolo},
+                          {"kind", "quickfix"},
+                          {"diagnostics", {diagnosi}},
+                          {"isPreferred", true},
+                          {"edit", {{"changes", {{d.uri, {modifica}}}}}}});
+    }
+    return azioni;
 }
 
 // --- diagnostics -----------------------------------------------------------------
