@@ -70,7 +70,10 @@ riga_scritta leggi_riga(std::string_view testo, parte_sorgente parte) {
     if (r.campi.empty()) return r;
     r.intestazione = intestazione(r.campi.front().testo);
     if (!r.intestazione) r.tipo = tipo_della_chiave(r.campi.front().testo, parte);
-    if (r.tipo) r.campi = campi_del_tipo(r.campi, *r.tipo);
+    if (!r.tipo) return r;
+    const std::size_t separati = r.campi.size();
+    r.campi = campi_del_tipo(r.campi, *r.tipo);
+    r.numeri_tra_blanchi = r.campi.size() != separati;
     return r;
 }
 

@@ -22,6 +22,7 @@ struct riga_scritta {
     parte_sorgente parte = parte_sorgente::generale;
     bool commento = false;
     bool intestazione = false;                // a section header ("[pendenze]")
+    bool numeri_tra_blanchi = false;          // number fields ended by blanks inside one comma field
     const tipo_lingua* tipo = nullptr;        // the kind its key names, if any
 
     // The field at a column: the one it falls in or touches at its end, or

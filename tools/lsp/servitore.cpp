@@ -1,12 +1,11 @@
 #include "lsp/servitore.h"
 
-#include <iterator>
-
 #include "comandi.h"
 #include "files/windows1252.h"
 #include "lsp/aiuti.h"
 #include "lsp/coppie.h"
 #include "lsp/correzioni.h"
+#include "lsp/formattazione.h"
 #include "lsp/jsonrpc.h"
 #include "lsp/struttura.h"
 #include "lsp/uri.h"
@@ -113,6 +112,7 @@ bool servitore_lsp::esegui_richiesta(const std::string& metodo, const json& para
         {"textDocument/inlayHint", &servitore_lsp::etichette},
         {"textDocument/semanticTokens/full", &servitore_lsp::colora},
         {"textDocument/codeAction", &servitore_lsp::correggi},
+        {"textDocument/formatting", &servitore_lsp::formatta},
     };
     for (const auto& [nome, gestore] : richieste)
         if (nome == metodo) {
@@ -154,7 +154,8 @@ json servitore_lsp::inizializza(const json& parametri) {
               {"foldingRangeProvider", true},
               {"inlayHintProvider", true},
               {"semanticTokensProvider", {{"legend", legenda_gettoni()}, {"full", true}}},
-              {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
+              {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+              {"documentFormattingProvider", true}}},
             {"serverInfo", {{"name", "scenario_tool lsp"}}}};
 }
 
@@ -302,6 +303,25 @@ json servitore_lsp::correggi(const json& parametri) {
                           {"edit", {{"changes", {{d.uri, {modifica}}}}}}});
     }
     return azioni;
+}
+
+// The rows laid out anew, only when the compile stays byte for byte the same.
+json servitore_lsp::formatta(const json& parametri) {
+    const documento_aperto& d = documento_di(parametri);
+    const testo_documento righe(d.testo);
+    const std::vector<riga_nuova> nuove = righe_formattate(righe, file_di(d));
+    json modifiche = json::array();
+    if (nuove.empty()) return modifiche;
+    const sorgenti_documento s = sorgenti_di(d);
+    testi_sorgente dopo = s.testi;
+    (s.file == file_sorgente::linea ? dopo.linea : dopo.treno) = con_righe(d.testo, nuove);
+    if (!stessa_compilazione(s.testi, dopo, s.nome_percorso, s.numero_treno)) {
+        mostra(messaggio_informazione, "the source is left as written: laid out anew, it would compile differently");
+        return modifiche;
+    }
+    for (const auto& [i, t] : nuove)
+        modifiche.push_back({{"range", intervallo_lsp(i, 0, righe.riga(i).size())}, {"newText", windows1252_a_utf8(t)}});
+    return modifiche;
 }
 
 // --- diagnostics -----------------------------------------------------------------

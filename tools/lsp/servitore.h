@@ -82,6 +82,7 @@ private:
     nlohmann::json etichette(const nlohmann::json& parametri);
     nlohmann::json colora(const nlohmann::json& parametri);
     nlohmann::json correggi(const nlohmann::json& parametri);
+    nlohmann::json formatta(const nlohmann::json& parametri);
 
     // The document a request is about; throws a JSON error when it is not open.
     const documento_aperto& documento_di(const nlohmann::json& parametri) const;
