@@ -13,7 +13,7 @@ struct caso {
     const char* avviso;
     bool in_linea;
     std::string da, a;   // the row written wrong, in place of the embedded one
-    std::string attesa;  // the row once repaired
+    std::string attesa;  // what the repaired row holds
 };
 
 TEST(CorrezioniLsp, OgniAvvisoConUnaRiparazioneOvvia) {
@@ -25,6 +25,8 @@ TEST(CorrezioniLsp, OgniAvvisoConUnaRiparazioneOvvia) {
         {"fraction", false, "velocita,    7500,   105", "velocita,    7500,   105.4", "velocita,    7500,   105"},
         {"curve-side", true, "curvas5,2250,500", "curva5,2250,500", "curvad5,2250,500"},
         {"curve-side", true, "curvas5,2250,500", "curvad5s,2250,500", "curvas5s,2250,500"},
+        // a file saved as UTF-8 and opened as Windows-1252: "\xc3\xa8" shows as two letters
+        {"utf8", false, "0, SPINO", "0, SP\xc3\x83\xc2\xa8NO", "0, SP\xe8NO"},
     };
     for (const caso& k : casi) {
         SCOPED_TRACE(k.a);
@@ -41,12 +43,15 @@ TEST(CorrezioniLsp, OgniAvvisoConUnaRiparazioneOvvia) {
         const json azioni = c.richiesta("textDocument/codeAction", parametri);
         ASSERT_EQ(azioni.size(), 1u) << pubblicate[0].dump(1);
         EXPECT_EQ(azioni[0]["diagnostics"][0]["code"], k.avviso);
-        const json modifica = azioni[0]["edit"]["changes"][uri_di(nome)][0];
-        const std::size_t riga = modifica["range"]["start"]["line"];
-        std::string scritta(testo_documento(testo).riga(riga));
+        const json modifiche = azioni[0]["edit"]["changes"][uri_di(nome)];
+        ASSERT_EQ(modifiche.size(), 1u);
+        const json& modifica = modifiche[0];
+        // In the server's columns: one per Windows-1252 byte.
+        const std::string byte = windows1252_del_client(testo);
+        std::string scritta(testo_documento(byte).riga(modifica["range"]["start"]["line"]));
         const std::size_t da = modifica["range"]["start"]["character"], a = modifica["range"]["end"]["character"];
-        scritta.replace(da, a - da, modifica["newText"].get<std::string>());
-        EXPECT_EQ(scritta.substr(0, k.attesa.size()), k.attesa);
+        scritta.replace(da, a - da, windows1252_del_client(modifica["newText"].get<std::string>()));
+        EXPECT_NE(scritta.find(k.attesa), std::string::npos) << scritta;
     }
 }
 

@@ -49,14 +49,39 @@ std::optional<std::string> testo_corretto(std::string_view nome, const riga_scri
     return std::nullopt;
 }
 
+// The UTF-8 sequences of a line as the Windows-1252 bytes they stand for;
+// every other byte as it is.
+std::string ricodificata(std::string_view riga) {
+    std::string byte;
+    for (std::size_t i = 0; i < riga.size();) {
+        const std::size_t n = lunghezza_utf8(riga.substr(i));
+        const std::optional<std::string> b = n > 1 ? utf8_a_windows1252(riga.substr(i, n)) : std::nullopt;
+        byte += b ? *b : std::string(1, riga[i]);
+        i += b ? n : 1;
+    }
+    return byte;
+}
+
+correzione ricodifica(const testo_documento& testo) {
+    correzione c{"Re-encode the UTF-8 letters as Windows-1252", {}};
+    for (std::size_t i = 0; i < testo.righe(); ++i)
+        if (std::string nuova = ricodificata(testo.riga(i)); nuova != testo.riga(i))
+            c.modifiche.push_back({i, 0, testo.riga(i).size(), std::move(nuova)});
+    return c;
+}
+
 }  // namespace
 
 std::optional<correzione> correzione_di(std::string_view nome, const testo_documento& testo, file_sorgente file,
                                         std::size_t riga, std::size_t colonna) {
+    if (nome == nome_avviso(tipo_avviso::utf8)) {
+        correzione c = ricodifica(testo);
+        return c.modifiche.empty() ? std::nullopt : std::optional(std::move(c));
+    }
     const riga_scritta r = riga_scritta_a(testo, file, riga);
     if (r.campi.empty()) return std::nullopt;
     const std::size_t i = r.campo_a(colonna).value_or(0);
     const std::optional<std::string> nuovo = testo_corretto(nome, r, i, file);
     if (!nuovo || *nuovo == r.campi[i].testo) return std::nullopt;
-    return correzione{"Write \"" + windows1252_a_utf8(*nuovo) + "\"", r.campi[i].inizio, r.campi[i].fine, *nuovo};
+    return correzione{"Write \"" + windows1252_a_utf8(*nuovo) + "\"", {{riga, r.campi[i].inizio, r.campi[i].fine, *nuovo}}};
 }

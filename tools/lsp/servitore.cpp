@@ -295,12 +295,14 @@ json servitore_lsp::correggi(const json& parametri) {
         const std::optional<correzione> c =
             correzione_di(codice.get<std::string>(), testo, file_di(d), riga, inizio.at("character").get<std::size_t>());
         if (!c) continue;
-        const json modifica = {{"range", intervallo_lsp(riga, c->da, c->a)}, {"newText", windows1252_a_utf8(c->testo)}};
+        json modifiche = json::array();
+        for (const modifica_riga& m : c->modifiche)
+            modifiche.push_back({{"range", intervallo_lsp(m.riga, m.da, m.a)}, {"newText", windows1252_a_utf8(m.testo)}});
         azioni.push_back({{"title", c->titolo},
                           {"kind", "quickfix"},
                           {"diagnostics", {diagnosi}},
                           {"isPreferred", true},
-                          {"edit", {{"changes", {{d.uri, {modifica}}}}}}});
+                          {"edit", {{"changes", {{d.uri, std::move(modifiche)}}}}}});
     }
     return azioni;
 }
