@@ -19,6 +19,7 @@ protected:
         for (std::size_t i = 0; i < righe.righe(); ++i) {
             if (righe.riga(i).starts_with("velocita,    7500")) riga_velocita = i;
             if (righe.riga(i).starts_with("segnale,    4950")) riga_segnale = i;
+            if (righe.riga(i).find("CASTELVERE") != std::string_view::npos) riga_stazione = i;
         }
         c.nuovi();
     }
@@ -28,7 +29,7 @@ protected:
     }
 
     cliente_prova c;
-    std::size_t riga_velocita = 0, riga_segnale = 0;
+    std::size_t riga_velocita = 0, riga_segnale = 0, riga_stazione = 0;
 };
 
 TEST_F(AiutiLsp, SullaChiaveIlTipoEISuoiCampi) {
@@ -49,6 +50,10 @@ TEST_F(AiutiLsp, SulValoreEtichettaValoreMemorizzatoCellaEChilometrica) {
     EXPECT_NE(x.find("chainage 74.700 km"), std::string::npos) << x;
     // a signal's field by its label
     EXPECT_EQ(passaggio(riga_segnale, 20).rfind("**aspect, side s**", 0), 0u);
+    // a station's name: what the compile made of the row
+    const std::string nome = passaggio(riga_stazione, 75);
+    EXPECT_EQ(nome.rfind("**name**", 0), 0u) << nome;
+    EXPECT_NE(nome.find("\n\nslot 3 of the record table, stop cell 239 (11950 to 12000 m)"), std::string::npos) << nome;
     // between fields, past the row's fields, and on a section header: nothing
     EXPECT_EQ(passaggio(riga_velocita, 18), "");
     EXPECT_EQ(passaggio(riga_segnale, 200), "");

@@ -1,11 +1,13 @@
 #include "lsp/aiuti.h"
 
+#include "authoring/diagnosi.h"
 #include "authoring/righe_lette.h"
 #include "files/windows1252.h"
 #include "language/decodifica.h"
 #include "lsp/diagnosi_lsp.h"
 #include "model/arrotondamento.h"
 #include "model/misure.h"
+#include "model/oggetti.h"
 #include "scenario/sorgenti_incorporate.h"
 
 using json = nlohmann::json;
@@ -72,9 +74,9 @@ std::string testo_valore(const riga_scritta& r, std::size_t i, std::span<const p
     std::string s = "**" + std::string(c.etichetta) + "**";
     if (!c.unita.empty()) s += " (" + std::string(c.unita) + ")";
     s += " — field " + std::to_string(i) + " of the " + std::string(t.nome) + " row\n\n" + std::string(c.significato);
+    if (c.come == conversione::testo) return s;
     if (c.minimo != -senza_limite || c.massimo != senza_limite)
         s += "\n\nrange " + std::to_string(c.minimo) + " to " + con_unita(c.massimo, c.unita);
-    if (c.come == conversione::testo) return s;
     const std::string_view scritto = r.campi[i].testo;
     const std::optional<std::int32_t> letto = numero_scritto(scritto);
     if (!letto) return s;
@@ -130,13 +132,59 @@ std::vector<progressiva_scritta> progressive_del_testo(const testo_documento& li
     return p;
 }
 
-std::optional<std::string> testo_al_passaggio(const luogo_scritto& l, std::span<const progressiva_scritta> progressive) {
+namespace {
+
+// The value field under the place, if any (not between fields, not past them).
+std::optional<std::size_t> valore_sotto(const riga_scritta& r, std::size_t colonna) {
+    const std::optional<std::size_t> i = r.campo_a(colonna);
+    if (!i || !r.campo_lingua_di(*i) || colonna < r.campi[*i].inizio || colonna > r.campi[*i].fine) return std::nullopt;
+    return i;
+}
+
+std::string testo_stazione(const stazione_compilata& s) {
+    std::string t;
+    if (s.slot) t += "\n\nslot " + std::to_string(*s.slot) + " of the record table";
+    if (s.fermata)
+        t += (t.empty() ? "\n\n" : ", ") + std::string("stop cell ") + std::to_string(*s.fermata) + " (" +
+             std::to_string(inizio_cella(*s.fermata)) + " to " + std::to_string(fine_cella(*s.fermata)) + " m)";
+    return t;
+}
+
+}  // namespace
+
+bool su_nome_di_stazione(const luogo_scritto& l) {
+    const riga_scritta r = riga_scritta_a(l.testo, l.file, l.riga);
+    const std::optional<std::size_t> i = valore_sotto(r, l.colonna);
+    return i && r.tipo->tipo == tipo_riga::stazione && r.campo_lingua_di(*i)->come == conversione::testo;
+}
+
+stazione_compilata stazione_nel_modello(const testi_sorgente& testi, const std::string& nome_percorso,
+                                        const std::string& numero_treno, std::size_t riga) {
+    const compilazione_autore c = compila_per_autore(testi, nome_percorso, numero_treno, 1, {});
+    const riga_sorgente dove{file_sorgente::treno, static_cast<std::int64_t>(riga) + 1};
+    stazione_compilata s;
+    const scenario& m = c.risultato.modello;
+    for (const auto& [cella, origine] : c.righe.celle)
+        if (origine.riga == dove && m.nelle_celle(cella) && m.cella_a(cella).oggetto == oggetto_fermata_stazione)
+            s.fermata = cella;
+    // The slot whose row it is: the one the row's name and position were stored in.
+    const riga_scritta r = riga_scritta_a(testo_documento(testi.treno), file_sorgente::treno, riga);
+    if (r.campi.size() < 2) return s;
+    const std::optional<std::int32_t> punto = numero_scritto(r.campi[1].testo);
+    for (std::size_t k = 0; k < m.voci.size(); ++k)
+        if (punto && m.voci[k].punto == *punto && m.voci[k].testo == r.campi.back().testo) s.slot = static_cast<int>(k);
+    return s;
+}
+
+std::optional<std::string> testo_al_passaggio(const luogo_scritto& l, std::span<const progressiva_scritta> progressive,
+                                              const std::optional<stazione_compilata>& stazione) {
     const riga_scritta r = riga_scritta_a(l.testo, l.file, l.riga);
     if (!r.tipo) return std::nullopt;
-    const std::optional<std::size_t> i = r.campo_a(l.colonna);
-    if (!i) return l.colonna <= r.campi.front().fine ? std::optional(testo_chiave(*r.tipo)) : std::nullopt;
-    if (!r.campo_lingua_di(*i) || l.colonna < r.campi[*i].inizio || l.colonna > r.campi[*i].fine) return std::nullopt;
-    return testo_valore(r, *i, progressive);
+    if (!r.campo_a(l.colonna))
+        return l.colonna <= r.campi.front().fine ? std::optional(testo_chiave(*r.tipo)) : std::nullopt;
+    const std::optional<std::size_t> i = valore_sotto(r, l.colonna);
+    if (!i) return std::nullopt;
+    return testo_valore(r, *i, progressive) + (stazione ? testo_stazione(*stazione) : "");
 }
 
 json completamenti(const luogo_scritto& l) {

@@ -240,8 +240,11 @@ json servitore_lsp::passaggio(const json& parametri) {
     const sorgenti_documento s = sorgenti_di(d);
     const testo_documento testo(d.testo);
     const auto [riga, colonna] = posizione_di(parametri);
+    const luogo_scritto luogo{testo, s.file, riga, colonna};
+    std::optional<stazione_compilata> stazione;
+    if (su_nome_di_stazione(luogo)) stazione = stazione_nel_modello(s.testi, s.nome_percorso, s.numero_treno, riga);
     const std::optional<std::string> detto =
-        testo_al_passaggio({testo, s.file, riga, colonna}, progressive_del_testo(testo_documento(s.testi.linea)));
+        testo_al_passaggio(luogo, progressive_del_testo(testo_documento(s.testi.linea)), stazione);
     if (!detto) return nullptr;
     return {{"contents", {{"kind", "markdown"}, {"value", *detto}}}};
 }
