@@ -33,7 +33,9 @@ std::size_t unita_utf16(std::string_view utf8) {
 }
 
 std::string con_unita(std::int64_t v, std::string_view unita) {
-    return std::to_string(v) + (unita.empty() ? "" : " " + std::string(unita));
+    std::string s = std::to_string(v);
+    if (!unita.empty()) s.append(" ").append(unita);
+    return s;
 }
 
 std::string metri_in_km(std::int64_t m) {
@@ -48,8 +50,8 @@ std::string testo_chiave(const tipo_lingua& t) {
                     "`\n\n" + std::string(t.significato) + "\n";
     for (std::size_t i = 0; i < t.campi.size(); ++i) {
         const campo_lingua& c = t.campi[i];
-        s += "\n" + std::to_string(i + 1) + ". " + std::string(c.etichetta);
-        if (!c.unita.empty()) s += " (" + std::string(c.unita) + ")";
+        s.append("\n").append(std::to_string(i + 1)).append(". ").append(c.etichetta);
+        if (!c.unita.empty()) s.append(" (").append(c.unita).append(")");
     }
     return s;
 }

@@ -29,12 +29,13 @@ nome_sorgente riconosci_nome(std::string_view nome) {
 coppia_sorgenti coppia_di(std::string_view nome_file, const std::vector<std::string>& nella_cartella) {
     const nome_sorgente n = riconosci_nome(nome_file);
     coppia_sorgenti c;
-    c.nome_percorso = n.percorso;
-    c.numero_treno = n.treno;
+    if (n.tipo != nome_sorgente::tipo::altro) c.nome_percorso = n.percorso;
     switch (n.tipo) {
         case nome_sorgente::tipo::treno:
             c.treno = nome_file;
-            c.linea = n.percorso + std::string(fine_linea);
+            c.numero_treno = n.treno;
+            c.linea = n.percorso;
+            c.linea.append(fine_linea);
             break;
         case nome_sorgente::tipo::linea: {
             c.linea = nome_file;
@@ -54,7 +55,5 @@ coppia_sorgenti coppia_di(std::string_view nome_file, const std::vector<std::str
             c.da_solo = true;
             break;
     }
-    if (c.nome_percorso.empty()) c.nome_percorso = "check";
-    if (c.numero_treno.empty()) c.numero_treno = "0";
     return c;
 }

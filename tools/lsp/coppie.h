@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +20,8 @@ nome_sorgente riconosci_nome(std::string_view nome_file);
 struct coppia_sorgenti {
     std::string linea;
     std::string treno;
-    std::string nome_percorso;
-    std::string numero_treno;
+    std::string nome_percorso = "check";  // check's own when the names give none
+    std::string numero_treno = "0";
     bool da_solo = false;  // its name follows neither pattern
 };
 
