@@ -35,7 +35,6 @@ std::string nome_in(std::string_view percorso) {
     return std::string(barra == std::string_view::npos ? percorso : percorso.substr(barra + 1));
 }
 
-
 // The place a request is about.
 std::pair<std::size_t, std::size_t> posizione_di(const json& parametri) {
     const json& p = parametri.at("position");
@@ -142,7 +141,8 @@ bool servitore_lsp::esegui_notifica(const std::string& metodo, const json& param
 
 json servitore_lsp::inizializza(const json& parametri) {
     const json opzioni = parametri.is_object() ? parametri.value("initializationOptions", json::object()) : json();
-    rigoroso_ = opzioni.is_object() && opzioni.value("strict", false);
+    // Options of another shape are no reason to refuse the connection.
+    rigoroso_ = opzioni.is_object() && opzioni.value("strict", json()) == true;
     inizializzato_ = true;
     return {{"capabilities",
              {{"positionEncoding", "utf-16"},
