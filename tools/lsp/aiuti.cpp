@@ -113,6 +113,22 @@ std::string snippet(const tipo_lingua& t) {
     return s;
 }
 
+// The value field under the place, if any (not between fields, not past them).
+std::optional<std::size_t> valore_sotto(const riga_scritta& r, std::size_t colonna) {
+    const std::optional<std::size_t> i = r.campo_a(colonna);
+    if (!i || !r.campo_lingua_di(*i) || colonna < r.campi[*i].inizio || colonna > r.campi[*i].fine) return std::nullopt;
+    return i;
+}
+
+std::string testo_stazione(const stazione_compilata& s) {
+    std::string t;
+    if (s.slot) t += "\n\nslot " + std::to_string(*s.slot) + " of the record table";
+    if (s.fermata)
+        t += (t.empty() ? "\n\n" : ", ") + std::string("stop cell ") + std::to_string(*s.fermata) + " (" +
+             std::to_string(inizio_cella(*s.fermata)) + " to " + std::to_string(fine_cella(*s.fermata)) + " m)";
+    return t;
+}
+
 }  // namespace
 
 std::string forma_della_riga(const tipo_lingua& t) {
@@ -133,26 +149,6 @@ std::vector<progressiva_scritta> progressive_del_testo(const testo_documento& li
     }
     return p;
 }
-
-namespace {
-
-// The value field under the place, if any (not between fields, not past them).
-std::optional<std::size_t> valore_sotto(const riga_scritta& r, std::size_t colonna) {
-    const std::optional<std::size_t> i = r.campo_a(colonna);
-    if (!i || !r.campo_lingua_di(*i) || colonna < r.campi[*i].inizio || colonna > r.campi[*i].fine) return std::nullopt;
-    return i;
-}
-
-std::string testo_stazione(const stazione_compilata& s) {
-    std::string t;
-    if (s.slot) t += "\n\nslot " + std::to_string(*s.slot) + " of the record table";
-    if (s.fermata)
-        t += (t.empty() ? "\n\n" : ", ") + std::string("stop cell ") + std::to_string(*s.fermata) + " (" +
-             std::to_string(inizio_cella(*s.fermata)) + " to " + std::to_string(fine_cella(*s.fermata)) + " m)";
-    return t;
-}
-
-}  // namespace
 
 bool su_nome_di_stazione(const luogo_scritto& l) {
     const riga_scritta r = riga_scritta_a(l.testo, l.file, l.riga);
