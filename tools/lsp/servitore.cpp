@@ -80,7 +80,9 @@ void servitore_lsp::ricevi(std::string_view corpo, orologio::time_point adesso) 
         return;
     }
     const std::string nome = *metodo;
-    const json parametri = m.contains("params") ? m["params"] : json::object();
+    // A reference, never a copy: a change's params hold the whole text.
+    static const json senza_parametri = json::object();
+    const json& parametri = m.contains("params") ? m["params"] : senza_parametri;
     if (!inizializzato_ && nome != "initialize" && nome != "exit") {
         if (richiesta) errore(id, non_inizializzato, "initialize comes first");
         return;
@@ -187,7 +189,7 @@ void servitore_lsp::apri(const json& parametri, orologio::time_point adesso) {
     d.uri = doc.at("uri").get<std::string>();
     d.percorso = percorso_da_uri(d.uri);
     d.versione = doc.value("version", std::int64_t{0});
-    if (!metti_testo(d, doc.at("text").get<std::string>())) return;
+    if (!metti_testo(d, doc.at("text").get_ref<const std::string&>())) return;
     const std::string uri = d.uri;
     documenti_[uri] = std::move(d);
     // The others may be compiled with its unsaved text now.
@@ -202,7 +204,7 @@ void servitore_lsp::cambia(const json& parametri, orologio::time_point adesso) {
     const json& cambi = parametri.at("contentChanges");
     if (it == documenti_.end() || cambi.empty()) return;
     it->second.versione = doc.value("version", it->second.versione);
-    if (!metti_testo(it->second, cambi.back().at("text").get<std::string>())) {
+    if (!metti_testo(it->second, cambi.back().at("text").get_ref<const std::string&>())) {
         notifica("textDocument/publishDiagnostics", {{"uri", it->first}, {"diagnostics", json::array()}});
         in_attesa_.erase(it->first);
         documenti_.erase(it);
