@@ -35,6 +35,14 @@ std::string nome_in(std::string_view percorso) {
     return std::string(barra == std::string_view::npos ? percorso : percorso.substr(barra + 1));
 }
 
+// The handler of a method in a table of them, if any.
+template <typename G, std::size_t n>
+const G* gestore_di(const std::pair<std::string_view, G> (&tabella)[n], std::string_view metodo) {
+    for (const auto& [nome, gestore] : tabella)
+        if (nome == metodo) return &gestore;
+    return nullptr;
+}
+
 // The place a request is about.
 std::pair<std::size_t, std::size_t> posizione_di(const json& parametri) {
     const json& p = parametri.at("position");
@@ -115,15 +123,12 @@ bool servitore_lsp::esegui_richiesta(const std::string& metodo, const json& para
         {"textDocument/codeAction", &servitore_lsp::correggi},
         {"textDocument/formatting", &servitore_lsp::formatta},
     };
-    for (const auto& [nome, gestore] : richieste)
-        if (nome == metodo) {
-            invia({{"jsonrpc", "2.0"}, {"id", id}, {"result", (this->*gestore)(parametri)}});
-            return true;
-        }
-    return false;
+    const richiesta* gestore = gestore_di(richieste, metodo);
+    if (gestore) invia({{"jsonrpc", "2.0"}, {"id", id}, {"result", (this->**gestore)(parametri)}});
+    return gestore != nullptr;
 }
 
-bool servitore_lsp::esegui_notifica(const std::string& metodo, const json& parametri, orologio::time_point adesso) {
+void servitore_lsp::esegui_notifica(const std::string& metodo, const json& parametri, orologio::time_point adesso) {
     static constexpr std::pair<std::string_view, notifica_client> notifiche[] = {
         {"initialized", &servitore_lsp::inizializzato},
         {"exit", &servitore_lsp::esci},
@@ -131,12 +136,8 @@ bool servitore_lsp::esegui_notifica(const std::string& metodo, const json& param
         {"textDocument/didChange", &servitore_lsp::cambia},
         {"textDocument/didClose", &servitore_lsp::chiudi},
     };
-    for (const auto& [nome, gestore] : notifiche)
-        if (nome == metodo) {
-            (this->*gestore)(parametri, adesso);
-            return true;
-        }
-    return false;
+    // A notification of any other method is passed over.
+    if (const notifica_client* gestore = gestore_di(notifiche, metodo)) (this->**gestore)(parametri, adesso);
 }
 
 // --- the life of the connection --------------------------------------------

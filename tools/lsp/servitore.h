@@ -65,7 +65,7 @@ private:
     void mostra(int tipo, const std::string& messaggio);
 
     bool esegui_richiesta(const std::string& metodo, const nlohmann::json& parametri, const nlohmann::json& id);
-    bool esegui_notifica(const std::string& metodo, const nlohmann::json& parametri, orologio::time_point adesso);
+    void esegui_notifica(const std::string& metodo, const nlohmann::json& parametri, orologio::time_point adesso);
 
     nlohmann::json inizializza(const nlohmann::json& parametri);
     nlohmann::json spegni(const nlohmann::json& parametri);
