@@ -83,6 +83,7 @@ constexpr o opzioni_decompile[] = {
     nomi_obbligatori[0], nomi_obbligatori[1], cartella_compilata,
     {"--out", "DIR", "the folder to write the sources in, made when missing (default: the current folder)"},
     {"--force", "", "replace sources that stand there already"}};
+constexpr o opzioni_lsp[] = {{"--stdio", "", "speak on standard input and output, as it always does (clients add it)"}};
 
 // Every option also takes the form --option=value; after "--" nothing is an option.
 constexpr uso_comando usi[] = {
@@ -133,6 +134,12 @@ constexpr uso_comando usi[] = {
      "Writes the line and train sources that compile into the same files byte for byte, and proves it; status 2 "
      "when files hold what no source can give.",
      opzioni_decompile, "scenario_tool decompile --route Colle --train 4021 --dir out --out edit"},
+    {"lsp", "  scenario_tool lsp [--stdio]\n",
+     "Speaks the Language Server Protocol on standard input and output, for editors: the problems of a source "
+     "as it is typed, what each field means under the pointer, rows completed and the outline. A train source "
+     "NAME_NUMBER-.txt is checked with NAME_linea.txt of its folder, a line source with the first train source "
+     "of its route there.",
+     opzioni_lsp, "scenario_tool lsp --stdio"},
 };
 
 void scrivi_uso(std::ostream& out) {
@@ -356,6 +363,7 @@ int esegui_comando(const std::vector<std::string>& argomenti, piattaforma& p, st
         if (comando == "view") return comando_view(resto, p, out, err);
         if (comando == "watch") return comando_watch(resto, p, out, err);
         if (comando == "decompile") return comando_decompile(resto, p, out, err);
+        if (comando == "lsp") return comando_lsp(resto, p, out, err);
         if (comando == "help" || comando == "--help" || comando == "-h") {
             scrivi_uso(out);
             return uscita_ok;

@@ -108,12 +108,8 @@ std::string piegato(std::string_view t) {
 
 // The nearest kind's spelling, or its shape where the key carries more.
 std::string_view piu_vicina(std::string_view campo, file_sorgente f) {
-    const std::string cercato = piegato(campo);
-    const tipo_lingua* migliore = nullptr;
-    std::size_t d_migliore = 0;
-    for (const tipo_lingua& t : tipi_del_file(f))
-        if (std::size_t d = distanza(cercato, piegato(t.canonica)); !migliore || d < d_migliore) migliore = &t, d_migliore = d;
-    return migliore->forma.empty() ? migliore->canonica : migliore->forma;
+    const tipo_lingua& t = tipo_piu_vicino(campo, f);
+    return t.forma.empty() ? t.canonica : t.forma;
 }
 
 const char* nome_file(file_sorgente f) { return f == file_sorgente::linea ? "line" : "train"; }
@@ -262,7 +258,8 @@ void frazioni(raccolta& r, file_sorgente f, const traccia_campi& traccia) {
         if (!c.numero || !frazione(c.testo)) continue;
         r.aggiungi(tipo_avviso::frazione, f, c.riga,
                    "the number " + tra_virgolette(c.testo) + " holds a fraction; it is stored as " +
-                       std::to_string(c.valore));
+                       std::to_string(c.valore),
+                   c.testo);
     }
 }
 
@@ -622,6 +619,15 @@ void generale_del_treno(raccolta& r, std::string_view testo, const traccia_campi
 }
 
 }  // namespace
+
+const tipo_lingua& tipo_piu_vicino(std::string_view chiave, file_sorgente f) {
+    const std::string cercato = piegato(chiave);
+    const tipo_lingua* migliore = nullptr;
+    std::size_t d_migliore = 0;
+    for (const tipo_lingua& t : tipi_del_file(f))
+        if (std::size_t d = distanza(cercato, piegato(t.canonica)); !migliore || d < d_migliore) migliore = &t, d_migliore = d;
+    return *migliore;
+}
 
 const std::vector<tipo_avviso>& tipi_avviso() {
     static const std::vector<tipo_avviso> tipi = [] {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compile/diagnostica.h"
+#include "language/lingua.h"
 #include "model/modello.h"
 #include "model/problemi.h"
 #include "model/righe.h"
@@ -49,6 +50,9 @@ std::string_view nome_avviso(tipo_avviso tipo);
 std::string_view descrizione_avviso(tipo_avviso tipo);
 // Whether the kind is an error for the author (a file the compile ignores whole).
 bool avviso_errore(tipo_avviso tipo);
+
+// The kind of the file whose key is nearest to a key that matches none.
+const tipo_lingua& tipo_piu_vicino(std::string_view chiave, file_sorgente f);
 
 // One warning: the row (or just the file) it is about and what it says.
 struct avviso {

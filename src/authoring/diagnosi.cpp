@@ -328,7 +328,9 @@ void colonne_della_riga(diagnosi& d, const registro_righe& righe, const righe_de
     std::string_view ultimo = riga->chiave().testo;
     for (const campo_letto& c : riga->campi)
         if (c.riga == riga->riga()) ultimo = c.testo;
-    segna_colonne(d, righe, riga->chiave().testo, ultimo);
+    const std::string_view primo =
+        riga->riconosciuta() ? riga->chiave().testo : prima_riga_a(lette.di(*d.file), d.riga)->chiave().testo;
+    segna_colonne(d, righe, primo, ultimo);
 }
 
 // The last line of a source that holds a field other than a section header.

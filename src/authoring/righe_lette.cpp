@@ -36,18 +36,35 @@ const tipo_lingua* tipo_di(const riga_letta& riga, std::int32_t j) {
     return tipo_della_chiave(riga.chiave().testo, parte, j);
 }
 
-// The rows come in the order read, so their lines never go down.
-std::optional<riga_letta> riga_a(const righe_file& righe, std::int64_t riga) {
-    std::size_t oltre = 0;  // the first row past the line, found by halving
+namespace {
+
+// The first row whose line is past the given one, or at or past it without
+// compresa, found by halving: the rows come in the order read, so their
+// lines never go down.
+std::size_t prima_oltre(const righe_file& righe, std::int64_t riga, bool compresa) {
+    std::size_t oltre = 0;
     for (std::size_t fine = righe.size(); oltre < fine;) {
         const std::size_t mezzo = oltre + (fine - oltre) / 2;
-        if (righe[mezzo].riga() <= riga)
+        if (righe[mezzo].riga() < riga || (compresa && righe[mezzo].riga() == riga))
             oltre = mezzo + 1;
         else
             fine = mezzo;
     }
+    return oltre;
+}
+
+}  // namespace
+
+std::optional<riga_letta> riga_a(const righe_file& righe, std::int64_t riga) {
+    const std::size_t oltre = prima_oltre(righe, riga, true);
     if (oltre == 0 || righe[oltre - 1].riga() != riga) return std::nullopt;
     return righe[oltre - 1];
+}
+
+std::optional<riga_letta> prima_riga_a(const righe_file& righe, std::int64_t riga) {
+    const std::size_t prima = prima_oltre(righe, riga, false);
+    if (prima == righe.size() || righe[prima].riga() != riga) return std::nullopt;
+    return righe[prima];
 }
 
 bool intestazione(std::string_view campo) {

@@ -100,6 +100,8 @@ const tipo_lingua* tipo_di(const riga_letta& riga, std::int32_t j);
 
 // The last row whose key stands on the given line.
 std::optional<riga_letta> riga_a(const righe_file& righe, std::int64_t riga);
+// The first: where a row that matched no key begins, its fields each read in key position.
+std::optional<riga_letta> prima_riga_a(const righe_file& righe, std::int64_t riga);
 
 // A field in key position that holds a section header ("[pendenze]").
 bool intestazione(std::string_view campo);

@@ -464,6 +464,16 @@ TEST_F(ErroriAutore, IlJsonDaLeColonneDelCampoEIlNomeDellAvviso) {
               "its byte (-100 to 155): it is stored as -56\"}");
 }
 
+// A row that matches no key is read field by field in key position; its
+// columns run from its first field, not from its last.
+TEST_F(ErroriAutore, UnaRigaSenzaChiaveSegnataDalSuoPrimoCampo) {
+    applica({{true, "pendenza,  6500,", "pendneza,  6500,"}});
+    const esito_comando json = check({"--json"});
+    ASSERT_GE(json.righe.size(), 3u);
+    EXPECT_NE(json.righe[2].find("\"line\":13,\"first_column\":1,\"last_column\":20,"), std::string::npos)
+        << json.righe[2];
+}
+
 // An error without a row ends the search; 50 problems end it too.
 TEST_F(ErroriAutore, LaRicercaFinisceSenzaRigaOACinquantaProblemi) {
     applica({{true, "lunghezza percorso,    45000\r\n", ""}});

@@ -100,7 +100,8 @@ TEST(StrumentoInMemoria, AiutoDiOgniComandoSuStdoutConStato0) {
     };
     for (const std::vector<std::string>& a : std::vector<std::vector<std::string>>{
              {"sources", "--help"}, {"compile", "--line", linea, "--help"}, {"check", "-h"}, {"dump", "-h"},
-             {"plot", "--help"}, {"view", "--help"}, {"watch", "--help"}, {"decompile", "--help"}}) {
+             {"plot", "--help"}, {"view", "--help"}, {"watch", "--help"}, {"decompile", "--help"},
+             {"lsp", "--help"}}) {
         SCOPED_TRACE(a.front());
         piattaforma_memoria p;
         std::ostringstream o, e;
