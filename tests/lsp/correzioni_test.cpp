@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "lsp/cliente_prova.h"
+#include "lsp/uri.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ TEST(CorrezioniLsp, OgniAvvisoConUnaRiparazioneOvvia) {
                           {"range", {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}}},
                           {"context", {{"diagnostics", pubblicate[0]}}}};
         const json azioni = c.richiesta("textDocument/codeAction", parametri);
-        ASSERT_EQ(azioni.size(), 1u) << pubblicate[0].dump(1);
+        // The repair, then the row in the route viewer.
+        ASSERT_EQ(azioni.size(), 2u) << pubblicate[0].dump(1);
+        EXPECT_EQ(azioni[1]["command"]["command"], comando_visore);
         EXPECT_EQ(azioni[0]["diagnostics"][0]["code"], k.avviso);
         const json modifiche = azioni[0]["edit"]["changes"][uri_di(nome)];
         ASSERT_EQ(modifiche.size(), 1u);
@@ -53,6 +56,42 @@ TEST(CorrezioniLsp, OgniAvvisoConUnaRiparazioneOvvia) {
         scritta.replace(da, a - da, windows1252_del_client(modifica["newText"].get<std::string>()));
         EXPECT_NE(scritta.find(k.attesa), std::string::npos) << scritta;
     }
+}
+
+// The row in the route viewer, from any place: the command writes the pair's
+// page beside the sources under view's name for it, and asks the client to
+// show it at the row, the fragment naming the file as the page's data do.
+TEST(CorrezioniLsp, LaRigaNelVisore) {
+    cliente_prova c;
+    c.apri(nome_treno, codifica_testo(righe_treno()));
+    c.nuovi();
+    const json dove = {{"line", 9}, {"character", 0}};
+    const json azioni = c.richiesta("textDocument/codeAction", {{"textDocument", {{"uri", uri_di(nome_treno)}}},
+                                                                {"range", {{"start", dove}, {"end", dove}}},
+                                                                {"context", {{"diagnostics", json::array()}}}});
+    ASSERT_EQ(azioni.size(), 1u);
+    const json comando = azioni[0]["command"];
+    EXPECT_EQ(comando["arguments"], json::array({uri_di(nome_treno), 9}));
+
+    c.servitore.ricevi(json{{"jsonrpc", "2.0"},
+                            {"id", 99},
+                            {"method", "workspace/executeCommand"},
+                            {"params", {{"command", comando["command"]}, {"arguments", comando["arguments"]}}}}
+                           .dump(),
+                       c.adesso);
+    json mostra;
+    bool risposta = false;
+    for (const json& m : c.nuovi()) {
+        if (m.value("method", "") == "window/showDocument") mostra = m;
+        if (m.value("id", json()) == 99) risposta = m.contains("result");
+    }
+    EXPECT_TRUE(risposta);
+    const std::string treno = cartella + "/" + nome_treno;
+    const std::string pagina = cartella + "/" + nome_percorso_incorporato + "_" + numero_treno_incorporato + ".html";
+    ASSERT_EQ(c.p.file.count(pagina), 1u);
+    EXPECT_NE(c.p.file.at(pagina).find("\"" + treno + ":"), std::string::npos) << "the rows named by the file's path";
+    EXPECT_EQ(mostra["params"]["uri"], uri_da_percorso(pagina) + "#riga=" + percorso_codificato(treno) + ":10");
+    EXPECT_EQ(mostra["params"]["external"], true);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "lsp/servitore.h"
 
+#include <sstream>
+
 #include "comandi.h"
 #include "files/windows1252.h"
 #include "lsp/aiuti.h"
@@ -9,6 +11,8 @@
 #include "lsp/jsonrpc.h"
 #include "lsp/struttura.h"
 #include "lsp/uri.h"
+#include "view/dati_pagina.h"
+#include "view/pagina.h"
 
 using json = nlohmann::json;
 
@@ -122,6 +126,7 @@ bool servitore_lsp::esegui_richiesta(const std::string& metodo, const json& para
         {"textDocument/semanticTokens/full", &servitore_lsp::colora},
         {"textDocument/codeAction", &servitore_lsp::correggi},
         {"textDocument/formatting", &servitore_lsp::formatta},
+        {"workspace/executeCommand", &servitore_lsp::esegui_comando},
     };
     const richiesta* gestore = gestore_di(richieste, metodo);
     if (gestore) invia({{"jsonrpc", "2.0"}, {"id", id}, {"result", (this->**gestore)(parametri)}});
@@ -158,7 +163,8 @@ json servitore_lsp::inizializza(const json& parametri) {
               {"inlayHintProvider", true},
               {"semanticTokensProvider", {{"legend", legenda_gettoni()}, {"full", true}}},
               {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
-              {"documentFormattingProvider", true}}},
+              {"documentFormattingProvider", true},
+              {"executeCommandProvider", {{"commands", {comando_visore}}}}}},
             {"serverInfo", {{"name", "scenario_tool lsp"}}}};
 }
 
@@ -288,7 +294,8 @@ json servitore_lsp::colora(const json& parametri) {
     return gettoni(testo_documento(d.testo), file_di(d));
 }
 
-// A quick fix for each of the server's warnings that has one obvious repair.
+// A quick fix for each of the server's warnings that has one obvious repair,
+// and the row in the route viewer.
 json servitore_lsp::correggi(const json& parametri) {
     const documento_aperto& d = documento_di(parametri);
     const testo_documento testo(d.testo);
@@ -310,6 +317,11 @@ json servitore_lsp::correggi(const json& parametri) {
                           {"isPreferred", true},
                           {"edit", {{"changes", {{d.uri, std::move(modifiche)}}}}}});
     }
+    const auto riga = parametri.at("range").at("start").at("line").get<std::int64_t>();
+    const json visore = {{"title", "Show this row in the route viewer"},
+                         {"command", comando_visore},
+                         {"arguments", {d.uri, riga}}};
+    azioni.push_back({{"title", visore["title"]}, {"command", visore}});
     return azioni;
 }
 
@@ -330,6 +342,46 @@ json servitore_lsp::formatta(const json& parametri) {
     for (const auto& [i, t] : nuove)
         modifiche.push_back({{"range", intervallo_lsp(i, 0, righe.riga(i).size())}, {"newText", windows1252_a_utf8(t)}});
     return modifiche;
+}
+
+// --- the route viewer ------------------------------------------------------------
+
+json servitore_lsp::esegui_comando(const json& parametri) {
+    if (parametri.at("command") != comando_visore)
+        throw std::invalid_argument("unknown command " + parametri.at("command").dump());
+    const json& argomenti = parametri.at("arguments");
+    mostra_nel_visore(argomenti.at(0).get<std::string>(), argomenti.at(1).get<std::int64_t>());
+    return nullptr;
+}
+
+// The page of the document's pair, as view writes it from the sources,
+// beside them under view's name for it (NAME_NUMBER.html), shown at the row.
+void servitore_lsp::mostra_nel_visore(const std::string& uri, std::int64_t riga) {
+    const documento_aperto& d = documento_di({{"textDocument", {{"uri", uri}}}});
+    if (!d.percorso) throw std::invalid_argument(uri + " is not a file: the page is written beside the sources");
+    const sorgenti_documento s = sorgenti_di(d);
+    const std::string cartella = p_.cartella_di(*d.percorso);
+    const auto percorso_di = [&](const std::string& nome) { return nome.empty() ? nome : p_.unisci_percorso(cartella, nome); };
+    const nomi_sorgenti nomi{percorso_di(s.coppia.nomi.linea), percorso_di(s.coppia.nomi.treno)};
+    const std::string nome_pagina = s.nome_percorso + "_" + s.numero_treno + ".html";
+    const std::string pagina = p_.unisci_percorso(cartella, nome_pagina);
+    if (auto motivo = sorgente_tra_gli_scritti({nomi.linea, nomi.treno}, {pagina})) throw std::invalid_argument(*motivo);
+    const compilazione_autore c = compila_per_autore(s.testi, s.nome_percorso, s.numero_treno, 1, nomi);
+    const esito_verifica e = verifica(s.testi, s.nome_percorso, s.numero_treno, nomi);
+    const editor_pagina collegamenti{modello_editor("vscode"), {percorso_url(nomi.linea), percorso_url(nomi.treno)}};
+    {
+        std::ostringstream avvisi;
+        const auto blocco = prendi_cartella(p_, cartella, {nome_pagina}, avvisi);
+        sostituisci_file(p_, pagina, pagina_html(dati_da_sorgenti(c, e, nomi, collegamenti), ""));
+    }
+    // The page finds the row by the name its data give the file.
+    invia({{"jsonrpc", "2.0"},
+           {"id", "visore-" + std::to_string(++richieste_nostre_)},
+           {"method", "window/showDocument"},
+           {"params",
+            {{"uri", uri_da_percorso(pagina) + "#riga=" +
+                        percorso_codificato(s.file == file_sorgente::linea ? nomi.linea : nomi.treno) + ":" + std::to_string(riga + 1)},
+             {"external", true}}}});
 }
 
 // --- diagnostics -----------------------------------------------------------------

@@ -15,6 +15,10 @@
 #include "lsp/diagnosi_lsp.h"
 #include "platform/piattaforma.h"
 
+// The command that opens the route viewer's page at a row, with the
+// document's URI and the row's line (from 0) as its arguments.
+inline constexpr std::string_view comando_visore = "scenario.showInViewer";
+
 // The language server: one message in at a time, its answers and
 // notifications out as LSP frames. Time comes from outside (adesso), so that
 // a test drives the debounce without waiting.
@@ -83,6 +87,8 @@ private:
     nlohmann::json colora(const nlohmann::json& parametri);
     nlohmann::json correggi(const nlohmann::json& parametri);
     nlohmann::json formatta(const nlohmann::json& parametri);
+    nlohmann::json esegui_comando(const nlohmann::json& parametri);
+    void mostra_nel_visore(const std::string& uri, std::int64_t riga);
 
     // The document a request is about; throws a JSON error when it is not open.
     const documento_aperto& documento_di(const nlohmann::json& parametri) const;
@@ -102,4 +108,5 @@ private:
     bool inizializzato_ = false;
     bool spento_ = false;
     bool finito_ = false;
+    std::int64_t richieste_nostre_ = 0;  // the ids of the server's own requests
 };

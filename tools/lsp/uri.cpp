@@ -50,6 +50,11 @@ std::string uri_da_percorso(std::string_view percorso) {
 #ifdef _WIN32
     uri += '/';
 #endif
+    return uri + percorso_codificato(percorso);
+}
+
+std::string percorso_codificato(std::string_view percorso) {
+    std::string uri;
     for (std::size_t i = 0; i < percorso.size(); ++i) {
         const auto u = static_cast<unsigned char>(percorso[i] == '\\' ? '/' : percorso[i]);
         // A drive's colon (C:) stands as it is.
