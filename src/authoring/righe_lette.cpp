@@ -24,16 +24,22 @@ righe_file::righe_file(std::span<const campo_letto> traccia, file_sorgente file)
         }
         i = fine - 1;
     }
+    tipi_.reserve(posti_.size());
+    for (std::size_t k = 0; k < posti_.size(); ++k) {
+        const parte_sorgente parte = file == file_sorgente::treno ? parte_sorgente::treno
+                                     : k < generali_              ? parte_sorgente::generale
+                                                                  : parte_sorgente::corpo;
+        tipi_.push_back(posti_[k].campi > 1 ? tipo_della_chiave(traccia[posti_[k].chiave].testo, parte) : nullptr);
+    }
 }
 
 righe_file righe_lette(const registro_righe& righe, file_sorgente file) { return {righe.traccia(file), file}; }
 
 const tipo_lingua* tipo_di(const riga_letta& riga, std::int32_t j) {
-    if (!riga.riconosciuta()) return nullptr;
-    const parte_sorgente parte = riga.file == file_sorgente::treno ? parte_sorgente::treno
-                                 : riga.generale                   ? parte_sorgente::generale
-                                                                   : parte_sorgente::corpo;
-    return tipo_della_chiave(riga.chiave().testo, parte, j);
+    // Without a plan the curves are not read, and a later kind may match the key.
+    if (j == 0 && riga.tipo && riga.tipo->tipo == tipo_riga::curva)
+        return tipo_della_chiave(riga.chiave().testo, riga.generale ? parte_sorgente::generale : parte_sorgente::corpo, 0);
+    return riga.tipo;
 }
 
 namespace {

@@ -18,6 +18,7 @@ struct riga_letta {
     std::span<const campo_letto> campi;  // the key first
     file_sorgente file = file_sorgente::linea;
     bool generale = false;  // a key of the line source's general section
+    const tipo_lingua* tipo = nullptr;  // the kind its key names when a plan is made, looked up once
 
     const campo_letto& chiave() const { return campi.front(); }
     std::int64_t riga() const { return chiave().riga; }
@@ -34,9 +35,10 @@ struct riga_letta {
 };
 
 // The rows of one source file, from the reader's trace, in the order read.
-// Each is kept as where its key stands in the trace and how many fields it
-// holds, 8 bytes a row (a long source has tens of thousands), and made when
-// it is asked for. A view into the record, valid while the record is.
+// Each is kept as where its key stands in the trace, how many fields it
+// holds and its kind, 16 bytes a row (a long source has tens of thousands),
+// and made when it is asked for. A view into the record, valid while the
+// record is.
 class righe_file {
 public:
     righe_file() = default;
@@ -46,7 +48,7 @@ public:
     bool empty() const { return posti_.empty(); }
     riga_letta operator[](std::size_t i) const {
         const posto& p = posti_.at(i);
-        return {traccia_.subspan(p.chiave, p.campi), file_, i < generali_};
+        return {traccia_.subspan(p.chiave, p.campi), file_, i < generali_, tipi_[i]};
     }
 
     class iteratore {
@@ -76,6 +78,8 @@ private:
     file_sorgente file_ = file_sorgente::linea;
     std::vector<posto> posti_;
     std::size_t generali_ = 0;  // the first rows, of the line source's general section
+    // Each row's kind, since the checks ask it of every row, several times.
+    std::vector<const tipo_lingua*> tipi_;
 };
 
 righe_file righe_lette(const registro_righe& righe, file_sorgente file);
