@@ -362,8 +362,13 @@ await prova("links to the editor: encoded, a template of one's own, or none", as
     } else {
       assert.equal(await rif.locator("a").count(), 0);
       assert.equal(await rif.locator("code").textContent(), sg.riga);
+      // "copied" shows for 1.5 s, which a busy machine may pass before it looks.
+      await rif.locator("button.copia").evaluate((b) => {
+        new MutationObserver(() => { if (b.textContent === "copied") b.dataset.copiato = "1"; })
+          .observe(b, { childList: true, characterData: true, subtree: true });
+      });
       await rif.locator("button.copia").click();
-      assert.equal(await rif.locator("button.copia").textContent(), "copied");
+      await rif.locator("button.copia[data-copiato='1']").waitFor({ timeout: 5000 });
     }
     await page.keyboard.press("Escape");
     assert.equal(await suggerimento(page), "");
