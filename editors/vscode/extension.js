@@ -25,6 +25,16 @@ function newClient() {
         { scheme: "untitled", language: "scenario" },
       ],
       initializationOptions: { strict: config.get("strict") === true },
+      middleware: {
+        // From the command palette the server's command comes without its
+        // place: the active editor's document and the line under the cursor.
+        executeCommand: (command, args, next) => {
+          const editor = vscode.window.activeTextEditor;
+          if (command === "scenario.showInViewer" && (!args || args.length === 0) && editor)
+            args = [editor.document.uri.toString(), editor.selection.active.line];
+          return next(command, args);
+        },
+      },
     },
   );
 }
