@@ -51,10 +51,10 @@ public:
     servitore_lsp servitore{p, uscita};
     orologio::time_point adesso{};
 
-    explicit cliente_prova(json opzioni = json::object()) {
+    explicit cliente_prova(json opzioni = json::object(), json capacita = json::object()) {
         p.file[cartella + "/" + nome_linea] = codifica_testo(righe_linea());
         p.file[cartella + "/" + nome_treno] = codifica_testo(righe_treno());
-        richiesta("initialize", {{"processId", nullptr}, {"rootUri", nullptr}, {"capabilities", json::object()},
+        richiesta("initialize", {{"processId", nullptr}, {"rootUri", nullptr}, {"capabilities", std::move(capacita)},
                                  {"initializationOptions", std::move(opzioni)}});
         invia_notifica("initialized", json::object());
     }

@@ -62,7 +62,7 @@ TEST(CorrezioniLsp, OgniAvvisoConUnaRiparazioneOvvia) {
 // page beside the sources under view's name for it, and asks the client to
 // show it at the row, the fragment naming the file as the page's data do.
 TEST(CorrezioniLsp, LaRigaNelVisore) {
-    cliente_prova c;
+    cliente_prova c(json::object(), {{"window", {{"showDocument", {{"support", true}}}}}});
     c.apri(nome_treno, codifica_testo(righe_treno()));
     c.nuovi();
     const json dove = {{"line", 9}, {"character", 0}};
@@ -92,6 +92,23 @@ TEST(CorrezioniLsp, LaRigaNelVisore) {
     EXPECT_NE(c.p.file.at(pagina).find("\"" + treno + ":"), std::string::npos) << "the rows named by the file's path";
     EXPECT_EQ(mostra["params"]["uri"], uri_da_percorso(pagina) + "#riga=" + percorso_codificato(treno) + ":10");
     EXPECT_EQ(mostra["params"]["external"], true);
+
+    // A client that opens no page (Neovim 0.7) is told where it is.
+    cliente_prova senza;
+    senza.apri(nome_treno, codifica_testo(righe_treno()));
+    senza.nuovi();
+    senza.servitore.ricevi(json{{"jsonrpc", "2.0"},
+                                {"id", 7},
+                                {"method", "workspace/executeCommand"},
+                                {"params", {{"command", comando["command"]}, {"arguments", comando["arguments"]}}}}
+                               .dump(),
+                           senza.adesso);
+    std::string detto;
+    for (const json& m : senza.nuovi()) {
+        EXPECT_NE(m.value("method", ""), "window/showDocument");
+        if (m.value("method", "") == "window/showMessage") detto = m["params"]["message"];
+    }
+    EXPECT_NE(detto.find(mostra["params"]["uri"].get<std::string>()), std::string::npos) << detto;
 }
 
 }  // namespace

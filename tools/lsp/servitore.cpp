@@ -151,6 +151,9 @@ json servitore_lsp::inizializza(const json& parametri) {
     const json opzioni = parametri.is_object() ? parametri.value("initializationOptions", json::object()) : json();
     // Options of another shape are no reason to refuse the connection.
     rigoroso_ = opzioni.is_object() && opzioni.value("strict", json()) == true;
+    const json mostra = parametri.is_object() ? parametri.value("/capabilities/window/showDocument/support"_json_pointer, json())
+                                              : json();
+    mostra_documenti_ = mostra == true;
     inizializzato_ = true;
     return {{"capabilities",
              {{"positionEncoding", "utf-16"},
@@ -348,7 +351,7 @@ json servitore_lsp::formatta(const json& parametri) {
 
 json servitore_lsp::esegui_comando(const json& parametri) {
     if (parametri.at("command") != comando_visore)
-        throw std::invalid_argument("unknown command " + parametri.at("command").dump());
+        throw std::invalid_argument(std::string("unknown command ").append(parametri.at("command").dump()));
     const json& argomenti = parametri.at("arguments");
     mostra_nel_visore(argomenti.at(0).get<std::string>(), argomenti.at(1).get<std::int64_t>());
     return nullptr;
@@ -375,13 +378,23 @@ void servitore_lsp::mostra_nel_visore(const std::string& uri, std::int64_t riga)
         sostituisci_file(p_, pagina, pagina_html(dati_da_sorgenti(c, e, nomi, collegamenti), ""));
     }
     // The page finds the row by the name its data give the file.
+    std::string indirizzo = uri_da_percorso(pagina);
+    indirizzo += "#riga=";
+    indirizzo += percorso_codificato(s.file == file_sorgente::linea ? nomi.linea : nomi.treno);
+    indirizzo += ':';
+    indirizzo += std::to_string(riga + 1);
+    // A client that opens no page is told where it is.
+    if (!mostra_documenti_) {
+        std::string detto = "the route viewer's page, at the row: ";
+        detto += indirizzo;
+        return mostra(messaggio_informazione, detto);
+    }
+    std::string id = "visore-";
+    id += std::to_string(++richieste_nostre_);
     invia({{"jsonrpc", "2.0"},
-           {"id", "visore-" + std::to_string(++richieste_nostre_)},
+           {"id", id},
            {"method", "window/showDocument"},
-           {"params",
-            {{"uri", uri_da_percorso(pagina) + "#riga=" +
-                        percorso_codificato(s.file == file_sorgente::linea ? nomi.linea : nomi.treno) + ":" + std::to_string(riga + 1)},
-             {"external", true}}}});
+           {"params", {{"uri", indirizzo}, {"external", true}}}});
 }
 
 // --- diagnostics -----------------------------------------------------------------

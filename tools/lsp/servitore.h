@@ -109,4 +109,5 @@ private:
     bool spento_ = false;
     bool finito_ = false;
     std::int64_t richieste_nostre_ = 0;  // the ids of the server's own requests
+    bool mostra_documenti_ = false;      // the client opens a page asked for (window/showDocument)
 };
