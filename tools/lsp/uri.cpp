@@ -48,7 +48,8 @@ std::optional<std::string> percorso_da_uri(std::string_view uri) {
 std::string uri_da_percorso(std::string_view percorso) {
     std::string uri = "file://";
 #ifdef _WIN32
-    uri += '/';
+    // C:/x is file:///C:/x; a path that begins with a slash has its own.
+    if (!percorso.starts_with('/') && !percorso.starts_with('\\')) uri += '/';
 #endif
     return uri + percorso_codificato(percorso);
 }
