@@ -144,6 +144,7 @@ std::string riga_decodificata(std::int64_t cella_indice, const oggetto_decodific
     return r;
 }
 
+// A board's row, also from a station's stop cell that kept the board's values.
 std::string riga_indicatore(std::int64_t cella_indice, const cella& c) {
     cella tabellone = c;
     tabellone.oggetto = oggetto_indicatore_v_max;

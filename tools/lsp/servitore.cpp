@@ -372,11 +372,13 @@ void servitore_lsp::mostra_nel_visore(const std::string& uri, std::int64_t riga)
     const compilazione_autore c = compila_per_autore(s.testi, s.nome_percorso, s.numero_treno, 1, nomi);
     const esito_verifica e = verifica(s.testi, s.nome_percorso, s.numero_treno, nomi);
     const editor_pagina collegamenti{modello_editor("vscode"), {percorso_url(nomi.linea), percorso_url(nomi.treno)}};
+    std::ostringstream avvisi;
     {
-        std::ostringstream avvisi;
         const auto blocco = prendi_cartella(p_, cartella, {nome_pagina}, avvisi);
         sostituisci_file(p_, pagina, pagina_html(dati_da_sorgenti(c, e, nomi, collegamenti), ""));
     }
+    // A leftover that would not go, a lock of another user's: said, not lost.
+    if (!avvisi.str().empty()) mostra(messaggio_informazione, avvisi.str());
     // The page finds the row by the name its data give the file.
     std::string indirizzo = uri_da_percorso(pagina);
     indirizzo += "#riga=";
